@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/Geometry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Pixels a node made itself (a label's text), RGBA, row 0 at the top.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// One textured quad in design space. The quad covers local points (0,0)..(size)
+// which `transform` maps to design points (y up). The picture is sampled from the
+// sub-rectangle uv0..uv1 (0..1, v = 0 at the top row of the picture).
+struct DrawQuad {
+    std::string picture;            // asset file name; empty when `bitmap` is set or a plain fill
+    const Bitmap* bitmap = nullptr; // owned by the node, alive until the next frame is built
+    Affine transform;
+    Size size;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    Color4 color;                   // multiplies the picture; a = opacity
+    bool additive = false;          // particles blend additively
+};
+
+// What one frame shows, back to front.
+struct DrawList {
+    std::vector<DrawQuad> quads;
+    float fadeBlack = 0; // 0..1, the transition's black overlay over everything
+    void clear() {
+        quads.clear();
+        fadeBlack = 0;
+    }
+};
+
+} // namespace eng
