@@ -13,6 +13,8 @@ struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
+    // Changes whenever the pixels do, unique across bitmaps, so backends can cache uploads.
+    std::uint64_t generation = 0;
 };
 
 // One textured quad in design space. The quad covers local points (0,0)..(size)
@@ -24,8 +26,8 @@ struct DrawQuad {
     Affine transform;
     Size size;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    Color4 color;                   // multiplies the picture; a = opacity
-    bool additive = false;          // particles blend additively
+    Color4 color;          // multiplies the picture; a = opacity
+    bool additive = false; // particles blend additively
 };
 
 // What one frame shows, back to front.

@@ -12,7 +12,7 @@ namespace eng {
 // (it survives a crash or a kill at any later moment). Implementations need not
 // skip unchanged writes: Settings does that.
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
     virtual std::optional<std::int32_t> get(const std::string& key) = 0;
     virtual void set(const std::string& key, std::int32_t value) = 0;
@@ -22,7 +22,7 @@ public:
 
 // A store that lives only as long as the process (headless runs without --data).
 class MemoryStore : public KeyValueStore {
-public:
+  public:
     std::optional<std::int32_t> get(const std::string& key) override {
         auto it = values_.find(key);
         if (it == values_.end()) return std::nullopt;
@@ -31,7 +31,7 @@ public:
     void set(const std::string& key, std::int32_t value) override { values_[key] = value; }
     std::map<std::string, std::int32_t> all() override { return values_; }
 
-private:
+  private:
     std::map<std::string, std::int32_t> values_;
 };
 

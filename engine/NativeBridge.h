@@ -8,14 +8,14 @@ namespace eng {
 // up by class, name and signature; callStatic returns false, doing nothing, when the
 // platform has no such class or method.
 class NativeBridge {
-public:
+  public:
     virtual ~NativeBridge() = default;
     virtual bool callStatic(const std::string& className, const std::string& method,
                             const std::string& signature) = 0;
 };
 
 class NullNativeBridge : public NativeBridge {
-public:
+  public:
     bool callStatic(const std::string&, const std::string&, const std::string&) override { return false; }
 };
 

@@ -6,7 +6,7 @@ namespace eng {
 
 // Opens a web address in the system's browser. Never through a shell.
 class UrlOpener {
-public:
+  public:
     virtual ~UrlOpener() = default;
     virtual void open(const std::string& url) = 0;
 };

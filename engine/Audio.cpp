@@ -1,0 +1,30 @@
+#include "engine/Audio.h"
+
+#include "engine/Assets.h"
+#include "engine/AudioDevice.h"
+
+namespace eng {
+
+Audio::Audio(AudioDevice* device, Assets& assets, std::function<double()> clock)
+    : device_(device), assets_(assets), clock_(std::move(clock)) {}
+
+int Audio::play(const std::string& file, bool loop, float volume) {
+    if (loop && loopId_ >= 0) stop(loopId_);
+    int id = nextId_++;
+    log_.push_back({clock_(), file, loop, id, false});
+    if (loop) loopId_ = id;
+    if (!assets_.exists(file)) {
+        assets_.reportProblem(file, "missing sound", "no such file in " + assets_.dir());
+        return id;
+    }
+    if (device_) device_->play(id, assets_.path(file), loop, volume);
+    return id;
+}
+
+void Audio::stop(int id) {
+    log_.push_back({clock_(), "", false, id, true});
+    if (id == loopId_) loopId_ = -1;
+    if (device_) device_->stop(id);
+}
+
+} // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class AudioDevice;
+class Assets;
+
+struct SoundEvent {
+    double time = 0;
+    std::string file; // empty for a stop
+    bool loop = false;
+    int id = 0;
+    bool stop = false;
+};
+
+// The audio player. Each play returns the next id, from 0; stop by id. Effects
+// overlap freely, but there is one background track at a time: starting a looped
+// track stops the looped track that plays (recorded like any other stop).
+class Audio {
+  public:
+    Audio(AudioDevice* device, Assets& assets, std::function<double()> clock);
+    int play(const std::string& file, bool loop = false, float volume = 1.0f);
+    void stop(int id);
+    const std::vector<SoundEvent>& log() const { return log_; }
+    int loopingId() const { return loopId_; }
+
+  private:
+    AudioDevice* device_;
+    Assets& assets_;
+    std::function<double()> clock_;
+    std::vector<SoundEvent> log_;
+    int nextId_ = 0;
+    int loopId_ = -1;
+};
+
+} // namespace eng

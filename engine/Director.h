@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/DrawList.h"
+#include "engine/Geometry.h"
+#include "engine/Input.h"
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Scene;
+class Scheduler;
+
+// Runs the scene stack and the frame. One step() is one frame: queued input, then
+// timers and actions, then the transition, then the scene changes asked for during
+// the frame, in the order they were asked. Scene changes are requests: the handler
+// that asks goes on to its end.
+//
+// A replace fades the running scene out to black and the new one in; the outgoing
+// scene is frozen at once and destroyed when the fade ends. A push pauses the scene
+// below (actions, timers, input) until the one above is popped; a pop shows the scene
+// below again at once. A new request first completes the transition in progress. No
+// input reaches any scene while a transition runs.
+class Director {
+  public:
+    static constexpr Size kDesignSize{640, 1096};
+
+    Director(Scheduler& scheduler, Input& input);
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    void runWithScene(std::unique_ptr<Scene> scene);
+    void replaceScene(std::unique_ptr<Scene> scene, double fadeSeconds);
+    void pushScene(std::unique_ptr<Scene> scene, double fadeSeconds);
+    void popScene();
+    // Ends the game: no frame runs after this; the main loop leaves.
+    void end();
+    bool ended() const { return ended_; }
+
+    // The frame loop: stopped in the background, time does not advance meanwhile.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool animating() const { return animating_; }
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double animationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool displayStats() const { return displayStats_; }
+
+    // Stretch-to-fill: the design area covers the whole frame, x and y scaled apart.
+    void setFrameSize(float widthPx, float heightPx);
+    Size frameSize() const { return frame_; }
+    Vec2 frameToDesign(Vec2 px) const; // px origin top left, y down
+
+    // Input in design points, delivered at the next frame.
+    void queueTouch(TouchPhase phase, Vec2 point);
+    void queueKeyReleased(int keyCode);
+
+    void step(double dt);
+    double time() const { return time_; }
+    std::uint64_t frames() const { return frames_; }
+
+    Scene* runningScene() const;
+    std::vector<Scene*> stack() const;
+    bool inTransition() const { return transition_ != nullptr; }
+    // 0..1 through the transition in progress, and its length.
+    double transitionProgress() const;
+    double transitionSeconds() const;
+    bool transitionIsPush() const;
+
+    void buildDrawList(DrawList& out) const;
+
+  private:
+    enum class Kind { Replace, Push, Pop };
+    struct Request {
+        Kind kind;
+        std::unique_ptr<Scene> scene;
+        double fade = 0;
+    };
+    struct Transition {
+        Kind kind;
+        std::unique_ptr<Scene> outgoingOwned; // replace: destroyed at the end
+        Scene* outgoing = nullptr;
+        Scene* incoming = nullptr;
+        double seconds = 0;
+        double elapsed = 0;
+    };
+    struct QueuedInput {
+        bool key = false;
+        TouchPhase phase = TouchPhase::Began;
+        Vec2 point;
+        int keyCode = 0;
+    };
+    void apply(Request& r);
+    void finishTransition();
+    void deliverInput();
+
+    Scheduler& scheduler_;
+    Input& input_;
+    std::vector<std::unique_ptr<Scene>> stack_;
+    std::deque<Request> requests_;
+    std::unique_ptr<Transition> transition_;
+    std::deque<QueuedInput> queued_;
+    bool ended_ = false;
+    bool animating_ = true;
+    bool displayStats_ = false;
+    double interval_ = 1.0 / 60;
+    double time_ = 0;
+    std::uint64_t frames_ = 0;
+    Size frame_ = kDesignSize;
+};
+
+} // namespace eng

@@ -1,0 +1,128 @@
+#include "engine/Input.h"
+
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace eng {
+
+void Input::addTouchListener(Node* node, TouchListener listener) {
+    auto e = std::make_shared<Entry>();
+    e->id = nextId_++;
+    e->node = node;
+    e->touch = std::move(listener);
+    e->isTouch = true;
+    entries_.push_back(std::move(e));
+}
+
+void Input::addKeyListener(Node* node, KeyListener listener) {
+    auto e = std::make_shared<Entry>();
+    e->id = nextId_++;
+    e->node = node;
+    e->key = std::move(listener);
+    e->isTouch = false;
+    entries_.push_back(std::move(e));
+}
+
+void Input::removeListeners(Node* node) {
+    std::erase_if(entries_, [&](const auto& e) {
+        if (e->node != node) return false;
+        if (e->id == owner_) owner_ = 0;
+        return true;
+    });
+}
+
+std::size_t Input::listenerCount(const Node* node) const {
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->node == node; }));
+}
+
+Input::Entry* Input::find(int id) {
+    for (auto& e : entries_)
+        if (e->id == id) return e.get();
+    return nullptr;
+}
+
+std::vector<int> Input::prioritised(Scene* scene, bool touch) const {
+    std::unordered_map<const Node*, int> order;
+    int next = 0;
+    scene->forEachInDrawOrder([&](Node& n) { order[&n] = next++; });
+    struct Ranked {
+        int rank;
+        int id;
+    };
+    std::vector<Ranked> ranked;
+    for (const auto& e : entries_) {
+        if (e->isTouch != touch) continue;
+        auto it = order.find(e->node);
+        if (it == order.end() || !e->node->isRunning()) continue;
+        if (touch && !e->node->shown()) continue;
+        ranked.push_back({it->second, e->id});
+    }
+    // Front-most node first; on one node the listener added last first.
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        return a.rank != b.rank ? a.rank > b.rank : a.id > b.id;
+    });
+    std::vector<int> ids;
+    for (const auto& r : ranked) ids.push_back(r.id);
+    return ids;
+}
+
+void Input::dispatchTouch(Scene* scene, TouchPhase phase, Vec2 point) {
+    if (!scene) return;
+    if (phase == TouchPhase::Began) {
+        owner_ = 0;
+        for (int id : prioritised(scene, true)) {
+            // Hold the entry: a handler may remove listeners, its own among them.
+            std::shared_ptr<Entry> hold;
+            for (auto& e : entries_)
+                if (e->id == id) hold = e;
+            if (!hold || !hold->touch.began) continue;
+            if (hold->touch.began(point)) {
+                if (find(id)) owner_ = id;
+                return;
+            }
+        }
+        return;
+    }
+    if (!owner_) return;
+    std::shared_ptr<Entry> hold;
+    for (auto& e : entries_)
+        if (e->id == owner_) hold = e;
+    if (!hold) {
+        owner_ = 0;
+        return;
+    }
+    if (phase != TouchPhase::Moved) owner_ = 0;
+    switch (phase) {
+    case TouchPhase::Moved:
+        if (hold->touch.moved) hold->touch.moved(point);
+        break;
+    case TouchPhase::Ended:
+        if (hold->touch.ended) hold->touch.ended(point);
+        break;
+    case TouchPhase::Cancelled:
+        if (hold->touch.cancelled) hold->touch.cancelled(point);
+        break;
+    case TouchPhase::Began:
+        break;
+    }
+}
+
+void Input::dispatchKeyReleased(Scene* scene, int keyCode) {
+    if (!scene) return;
+    for (int id : prioritised(scene, false)) {
+        std::shared_ptr<Entry> hold;
+        for (auto& e : entries_)
+            if (e->id == id) hold = e;
+        if (hold && hold->key) hold->key(keyCode);
+    }
+}
+
+void Input::cancelTouch() {
+    owner_ = 0;
+}
+
+} // namespace eng

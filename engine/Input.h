@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Node;
+class Scene;
+
+// The back key (escape on desktop and in the browser, back on a phone).
+constexpr int kKeyBack = 6;
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+// A one-by-one touch listener that swallows: the first listener whose began handler
+// returns true owns the touch and alone gets its moves and its end.
+struct TouchListener {
+    std::function<bool(Vec2)> began;
+    std::function<void(Vec2)> moved;
+    std::function<void(Vec2)> ended;
+    std::function<void(Vec2)> cancelled;
+};
+
+using KeyListener = std::function<void(int keyCode)>;
+
+// Listeners are attached to nodes and served in scene-graph priority: the node drawn
+// in front first. Only nodes of the given scene that are running and shown (they and
+// every ancestor visible) take touches; key listeners need only be running.
+class Input {
+  public:
+    void addTouchListener(Node* node, TouchListener listener);
+    void addKeyListener(Node* node, KeyListener listener);
+    void removeListeners(Node* node);
+    std::size_t listenerCount(const Node* node) const;
+
+    void dispatchTouch(Scene* scene, TouchPhase phase, Vec2 point);
+    void dispatchKeyReleased(Scene* scene, int keyCode);
+    // Forgets the touch in progress (a transition started, a scene went away).
+    void cancelTouch();
+
+  private:
+    struct Entry {
+        int id = 0;
+        Node* node = nullptr;
+        TouchListener touch;
+        KeyListener key;
+        bool isTouch = true;
+    };
+    // Listener ids of the scene in priority order.
+    std::vector<int> prioritised(Scene* scene, bool touch) const;
+    Entry* find(int id);
+
+    std::vector<std::shared_ptr<Entry>> entries_;
+    int nextId_ = 1;
+    int owner_ = 0; // listener that claimed the touch in progress
+};
+
+} // namespace eng
