@@ -72,6 +72,7 @@ std::vector<int> Input::prioritised(Scene* scene, bool touch) const {
 
 void Input::dispatchTouch(Scene* scene, TouchPhase phase, Vec2 point) {
     if (!scene) return;
+    lastPoint_ = point;
     if (phase == TouchPhase::Began) {
         owner_ = 0;
         for (int id : prioritised(scene, true)) {
@@ -122,7 +123,14 @@ void Input::dispatchKeyReleased(Scene* scene, int keyCode) {
 }
 
 void Input::cancelTouch() {
+    int id = owner_;
     owner_ = 0;
+    if (!id) return;
+    // The claimer is told, so a held button lets go; the entry is held as in dispatch.
+    std::shared_ptr<Entry> hold;
+    for (auto& e : entries_)
+        if (e->id == id) hold = e;
+    if (hold && hold->touch.cancelled) hold->touch.cancelled(lastPoint_);
 }
 
 } // namespace eng

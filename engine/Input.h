@@ -39,7 +39,8 @@ class Input {
 
     void dispatchTouch(Scene* scene, TouchPhase phase, Vec2 point);
     void dispatchKeyReleased(Scene* scene, int keyCode);
-    // Forgets the touch in progress (a transition started, a scene went away).
+    // Ends the touch in progress (a transition started, a scene went away): its claimer
+    // gets cancelled, and nothing more of that touch.
     void cancelTouch();
 
   private:
@@ -56,7 +57,8 @@ class Input {
 
     std::vector<std::shared_ptr<Entry>> entries_;
     int nextId_ = 1;
-    int owner_ = 0; // listener that claimed the touch in progress
+    int owner_ = 0;  // listener that claimed the touch in progress
+    Vec2 lastPoint_; // where the touch in progress was last seen
 };
 
 } // namespace eng

@@ -1,0 +1,44 @@
+#include "app/AppDelegate.h"
+
+#include "app/SceneFactory.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "scenes/front/Scene_Splash.h"
+
+namespace {
+std::unique_ptr<AppDelegate> theApp;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    eng::Director& director = eng::Engine::get().director();
+    director.setDisplayStats(false);
+    // Stretch-to-fill: the 640 x 1096 design area covers the whole frame.
+    director.setAnimationInterval(1.0 / 60);
+    director.runWithScene(Scene_Splash::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Engine::get().director().stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Engine::get().director().startAnimation();
+}
+
+namespace app {
+
+AppDelegate& startApplication() {
+    theApp = std::make_unique<AppDelegate>();
+    return *theApp;
+}
+
+AppDelegate* application() {
+    return theApp.get();
+}
+
+void releaseApplication() {
+    theApp.reset();
+}
+
+} // namespace app

@@ -1,0 +1,82 @@
+#include "app/StoreLinks.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace app {
+namespace {
+
+StoreLinks current;
+
+std::string trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r");
+    auto e = s.find_last_not_of(" \t\r");
+    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
+std::string fill(const std::string& form, const std::string& id) {
+    std::string out = form;
+    auto at = out.find("{id}");
+    if (at == std::string::npos) return out + urlEncode(id);
+    return out.replace(at, 4, urlEncode(id));
+}
+
+void setIfPresent(std::string& target, const char* env) {
+    if (const char* v = std::getenv(env); v && *v) target = v;
+}
+
+} // namespace
+
+std::string urlEncode(const std::string& value) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : value) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+StoreLinks StoreLinks::load(const std::string& assetsDir) {
+    StoreLinks links;
+    std::ifstream in(std::filesystem::path(assetsDir) / "store.cfg");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
+        if (key == "package_id") links.packageId = value;
+        if (key == "developer_id") links.developerId = value;
+        if (key == "app_link") links.appLinkForm = value;
+        if (key == "developer_link") links.developerLinkForm = value;
+    }
+    setIfPresent(links.packageId, "MAKEOVER_PACKAGE_ID");
+    setIfPresent(links.developerId, "MAKEOVER_DEVELOPER_ID");
+    setIfPresent(links.appLinkForm, "MAKEOVER_APP_LINK");
+    setIfPresent(links.developerLinkForm, "MAKEOVER_DEVELOPER_LINK");
+    return links;
+}
+
+std::string StoreLinks::appPage() const {
+    return fill(appLinkForm, packageId);
+}
+std::string StoreLinks::developerPage() const {
+    return fill(developerLinkForm, developerId);
+}
+
+const StoreLinks& storeLinks() {
+    return current;
+}
+void setStoreLinks(StoreLinks links) {
+    current = std::move(links);
+}
+
+} // namespace app

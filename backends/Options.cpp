@@ -1,0 +1,95 @@
+#include "backends/Options.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+bool toInt(const std::string& s, long long lo, long long hi, long long& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stoll(s, &used);
+        return used == s.size() && out >= lo && out <= hi;
+    } catch (...) {
+        return false;
+    }
+}
+} // namespace
+
+std::string usage() {
+    return "usage: makeover [--data PATH] [--assets DIR] [--seed N] [--record FILE] [--verbose]\n"
+           "           plays in a window; --record writes the session as a scenario script\n"
+           "       makeover --script FILE [options]\n"
+           "           drives the window from a scenario script\n"
+           "       makeover --headless --script FILE|- [--fps N] [options]\n"
+           "           runs a scenario script with no window\n";
+}
+
+std::string defaultAssetsDir(const char* argv0) {
+    if (const char* env = std::getenv("MAKEOVER_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    auto beside = std::filesystem::absolute(argv0, ec).parent_path() / "assets";
+    if (!ec && std::filesystem::is_directory(beside, ec)) return beside.string();
+#ifdef MAKEOVER_BUILD_ASSETS
+    return MAKEOVER_BUILD_ASSETS;
+#else
+    return "assets";
+#endif
+}
+
+bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--verbose") {
+            out.verbose = true;
+        } else if (a == "--script") {
+            if (!value(out.script)) return false;
+        } else if (a == "--data") {
+            if (!value(out.dataPath)) return false;
+        } else if (a == "--assets") {
+            if (!value(out.assetsDir)) return false;
+        } else if (a == "--record") {
+            if (!value(out.record)) return false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!toInt(v, 0, 4294967295LL, n)) {
+                error = "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
+                return false;
+            }
+            out.seed = static_cast<std::uint32_t>(n);
+            out.seedGiven = true;
+        } else if (a == "--fps") {
+            if (!value(v)) return false;
+            if (!toInt(v, 1, 1000, n)) {
+                error = "--fps takes a whole number from 1 to 1000, not '" + v + "'";
+                return false;
+            }
+            out.fps = static_cast<int>(n);
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    if (out.headless && out.script.empty()) {
+        error = "--headless needs --script FILE (or - for standard input)";
+        return false;
+    }
+    if (out.assetsDir.empty()) out.assetsDir = defaultAssetsDir(argc > 0 ? argv[0] : "makeover");
+    if (!out.seedGiven)
+        out.seed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return true;
+}

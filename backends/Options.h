@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The command line of the makeover executable.
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool verbose = false;
+    std::string script;    // --script FILE, "-" for standard input
+    std::string dataPath;  // --data PATH
+    std::string assetsDir; // --assets DIR
+    std::string record;    // --record FILE
+    std::uint32_t seed = 0;
+    bool seedGiven = false;
+    int fps = 60;
+};
+
+// Fills `out`; false with a one-line reason for a malformed command line.
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+std::string usage();
+// The asset folder when --assets is not given: $MAKEOVER_ASSETS, else "assets"
+// beside the executable, else the folder the build wrote.
+std::string defaultAssetsDir(const char* argv0);

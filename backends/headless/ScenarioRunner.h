@@ -1,0 +1,84 @@
+#pragma once
+
+#include "backends/headless/Script.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace eng {
+class Engine;
+class KeyValueStore;
+class NativeBridge;
+} // namespace eng
+
+namespace headless {
+
+// How the runner reaches the game's application object.
+struct AppHooks {
+    std::function<void()> launch;     // make the application object and run its launch step
+    std::function<void()> background; // the app goes to the background
+    std::function<void()> foreground; // and comes back
+    std::function<void()> release;    // the process is ending
+};
+
+struct RunOptions {
+    std::string assetsDir;
+    int fps = 60;
+    bool verbose = false;
+};
+
+// What the backend does around the runner's frames. Headless: nothing after a
+// frame, and screenshots drawn in software.
+struct FrameHooks {
+    std::function<void()> afterFrame;
+    std::function<bool(const std::string& path, std::string& error)> screenshot;
+};
+
+// Drives a launched game from a script, one frame of 1/fps at a time, from the
+// first frame of the splash scene. Exit status: 0 when every line ran and every
+// check held, 1 at the first failed check.
+class ScenarioRunner {
+  public:
+    ScenarioRunner(eng::Engine& engine, const RunOptions& options, AppHooks hooks, std::ostream& out,
+                   std::ostream& err);
+    ~ScenarioRunner();
+    ScenarioRunner(const ScenarioRunner&) = delete;
+    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
+
+    void setFrameHooks(FrameHooks hooks) { frameHooks_ = std::move(hooks); }
+    int run(const Script& script);
+    void frame();
+
+  private:
+    bool execute(const Command& c);
+    bool expect(const Command& c);
+    void frames(double seconds);
+    bool fail(const Command& c, const std::string& what);
+
+    eng::Engine& engine_;
+    RunOptions options_;
+    AppHooks hooks_;
+    FrameHooks frameHooks_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+// A store, a native side that answers like a phone's ad manager, and an engine:
+// everything a headless run needs.
+class HeadlessGame {
+  public:
+    // dataPath empty: the store lives in memory, a fresh install every run.
+    HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed);
+    ~HeadlessGame();
+    eng::Engine& engine() { return *engine_; }
+
+  private:
+    std::unique_ptr<eng::KeyValueStore> store_;
+    std::unique_ptr<eng::NativeBridge> bridge_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+} // namespace headless

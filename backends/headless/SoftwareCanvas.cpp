@@ -1,0 +1,227 @@
+#include "backends/headless/SoftwareCanvas.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace eng {
+
+namespace {
+
+constexpr double kDesignWidth = 640;
+constexpr double kDesignHeight = 1096;
+// Keeps a mistaken size request from allocating gigabytes.
+constexpr int kMaxSide = 16384;
+
+float unit(float v) {
+    return v > 0 ? (v < 1 ? v : 1) : 0;
+} // also maps NaN to 0
+
+bool finite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+struct StbFree {
+    void operator()(std::uint8_t* p) const { stbi_image_free(p); }
+};
+
+const std::uint8_t kWhite[4] = {255, 255, 255, 255};
+
+} // namespace
+
+struct SoftwareCanvas::Picture {
+    std::unique_ptr<std::uint8_t, StbFree> data; // null when the file could not be loaded
+    Texture texture;
+};
+
+SoftwareCanvas::SoftwareCanvas(std::string assetsDir, int width, int height)
+    : assetsDir_(std::move(assetsDir)), width_(std::clamp(width, 1, kMaxSide)),
+      height_(std::clamp(height, 1, kMaxSide)) {
+    accum_.assign(static_cast<std::size_t>(width_) * height_ * 3, 0.f);
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+    for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+}
+
+SoftwareCanvas::~SoftwareCanvas() = default;
+
+const SoftwareCanvas::Texture* SoftwareCanvas::picture(const std::string& name) {
+    auto it = pictures_.find(name);
+    if (it == pictures_.end()) {
+        auto pic = std::make_unique<Picture>();
+        std::string path = (std::filesystem::path(assetsDir_) / name).string();
+        int w = 0, h = 0, channels = 0;
+        pic->data.reset(stbi_load(path.c_str(), &w, &h, &channels, 4));
+        if (pic->data && w > 0 && h > 0) {
+            pic->texture = {w, h, pic->data.get()};
+        } else {
+            const char* reason = pic->data ? "empty picture" : stbi_failure_reason();
+            std::cerr << "makeover: cannot load picture " << name << ": "
+                      << (reason ? reason : "unknown error") << '\n';
+            pic->data.reset();
+        }
+        it = pictures_.emplace(name, std::move(pic)).first;
+    }
+    return it->second->data ? &it->second->texture : nullptr;
+}
+
+void SoftwareCanvas::render(const DrawList& list) {
+    std::fill(accum_.begin(), accum_.end(), 0.f);
+    for (const DrawQuad& quad : list.quads) drawQuad(quad);
+    float keep = 1 - unit(list.fadeBlack);
+    std::size_t n = static_cast<std::size_t>(width_) * height_;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            float v = std::min(accum_[i * 3 + k], 1.f) * keep;
+            pixels_[i * 4 + k] = static_cast<std::uint8_t>(v * 255.f + 0.5f);
+        }
+        pixels_[i * 4 + 3] = 255;
+    }
+}
+
+void SoftwareCanvas::drawQuad(const DrawQuad& q) {
+    const Affine& t = q.transform;
+    const double w = q.size.width, h = q.size.height;
+    if (!finite({t.a, t.b, t.c, t.d, t.tx, t.ty, w, h, q.u0, q.u1, q.v0, q.v1})) return;
+    if (!(w > 0 && h > 0)) return;
+    const float alpha = unit(q.color.a);
+    if (alpha <= 0) return;
+
+    Texture tex;
+    if (q.bitmap) {
+        const Bitmap& b = *q.bitmap;
+        if (b.width <= 0 || b.height <= 0 ||
+            b.rgba.size() < static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * 4)
+            return;
+        tex = {b.width, b.height, b.rgba.data()};
+    } else if (!q.picture.empty()) {
+        const Texture* p = picture(q.picture);
+        if (!p) return;
+        tex = *p;
+    } else {
+        tex = {1, 1, kWhite};
+    }
+
+    // Local point -> pixel: px = ma*lx + mc*ly + mtx, py = mb*lx + md*ly + mty (pixel y down).
+    const double sx = width_ / kDesignWidth, sy = height_ / kDesignHeight;
+    const double ma = sx * t.a, mc = sx * t.c, mtx = sx * t.tx;
+    const double mb = -sy * t.b, md = -sy * t.d, mty = sy * (kDesignHeight - t.ty);
+
+    double minX = mtx, maxX = mtx, minY = mty, maxY = mty;
+    for (auto [lx, ly] : {std::pair{w, 0.0}, std::pair{0.0, h}, std::pair{w, h}}) {
+        double px = ma * lx + mc * ly + mtx, py = mb * lx + md * ly + mty;
+        minX = std::min(minX, px), maxX = std::max(maxX, px);
+        minY = std::min(minY, py), maxY = std::max(maxY, py);
+    }
+    if (!finite({minX, maxX, minY, maxY})) return;
+    const double bx0 = std::max(0.0, std::floor(minX)), bx1 = std::min<double>(width_, std::ceil(maxX));
+    const double by0 = std::max(0.0, std::floor(minY)), by1 = std::min<double>(height_, std::ceil(maxY));
+    if (!(bx0 < bx1 && by0 < by1)) return;
+    const int x0 = static_cast<int>(bx0), x1 = static_cast<int>(bx1);
+    const int y0 = static_cast<int>(by0), y1 = static_cast<int>(by1);
+
+    // Pixel -> local.
+    const double det = ma * md - mc * mb;
+    if (!(std::abs(det) > 0)) return;
+    const double ia = md / det, ic = -mc / det, ib = -mb / det, id = ma / det;
+    const double itx = -(ia * mtx + ic * mty), ity = -(ib * mtx + id * mty);
+    if (!finite({ia, ib, ic, id, itx, ity})) return;
+
+    // Local -> texel space (texel centres at integers); local y = h is the top, v0.
+    const double su = (q.u1 - q.u0) / w * tex.width, s0 = q.u0 * tex.width - 0.5;
+    const double tv = (q.v0 - q.v1) / h * tex.height, t0 = q.v1 * tex.height - 0.5;
+    // Clamp sampling to the sub-rectangle so neighbours in a sheet never bleed in.
+    auto texelRange = [](double a, double b, int n) {
+        double lo = std::clamp(std::floor(std::min(a, b) * n), 0.0, n - 1.0);
+        double hi = std::clamp(std::ceil(std::max(a, b) * n) - 1, lo, n - 1.0);
+        return std::pair{static_cast<int>(lo), static_cast<int>(hi)};
+    };
+    const auto [cx0, cx1] = texelRange(q.u0, q.u1, tex.width);
+    const auto [cy0, cy1] = texelRange(q.v0, q.v1, tex.height);
+
+    // Texel sums come scaled by 255 * 255; fold that in with the tint and opacity.
+    const float scale = alpha / (255.f * 255.f);
+    const float tint[3] = {unit(q.color.r) * scale, unit(q.color.g) * scale, unit(q.color.b) * scale};
+    const std::uint8_t* texels = tex.rgba;
+    const std::size_t stride = static_cast<std::size_t>(tex.width) * 4;
+
+    for (int py = y0; py < y1; ++py) {
+        const double yc = py + 0.5;
+        const double lx0 = ic * yc + itx, ly0 = id * yc + ity; // local point at x = 0
+        auto inside = [&](int px) {
+            double xc = px + 0.5, lx = ia * xc + lx0, ly = ib * xc + ly0;
+            return lx >= 0 && lx < w && ly >= 0 && ly < h;
+        };
+        // Pixel centres where 0 <= slope*x + base < limit, for both local axes.
+        double lo = x0 + 0.5, hi = x1 - 0.5;
+        bool empty = false;
+        auto constrain = [&](double slope, double base, double limit) {
+            if (slope == 0) {
+                if (!(base >= 0 && base < limit)) empty = true;
+                return;
+            }
+            double r1 = -base / slope, r2 = (limit - base) / slope;
+            lo = std::max(lo, std::min(r1, r2));
+            hi = std::min(hi, std::max(r1, r2));
+        };
+        constrain(ia, lx0, w);
+        constrain(ib, ly0, h);
+        if (empty || !(lo <= hi)) continue;
+        int start = static_cast<int>(std::ceil(lo - 0.5)), end = static_cast<int>(std::floor(hi - 0.5));
+        while (start <= end && !inside(start)) ++start;
+        while (end >= start && !inside(end)) --end;
+        if (start > end) continue;
+
+        const double xs = start + 0.5;
+        double s = s0 + su * (ia * xs + lx0), tt = t0 + tv * (ib * xs + ly0);
+        const double ds = su * ia, dt = tv * ib;
+        float* dst = &accum_[(static_cast<std::size_t>(py) * width_ + start) * 3];
+        for (int px = start; px <= end; ++px, s += ds, tt += dt, dst += 3) {
+            const double cs = std::clamp(s, double(cx0), double(cx1));
+            const double ct = std::clamp(tt, double(cy0), double(cy1));
+            const int i0 = static_cast<int>(cs), j0 = static_cast<int>(ct);
+            const int i1 = std::min(i0 + 1, cx1), j1 = std::min(j0 + 1, cy1);
+            const float fx = static_cast<float>(cs - i0), fy = static_cast<float>(ct - j0);
+            const std::uint8_t* r0 = texels + j0 * stride;
+            const std::uint8_t* r1 = texels + j1 * stride;
+            const std::uint8_t* p[4] = {r0 + i0 * 4, r0 + i1 * 4, r1 + i0 * 4, r1 + i1 * 4};
+            if ((p[0][3] | p[1][3] | p[2][3] | p[3][3]) == 0) continue; // transparent margins are common
+            const float wt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+            // Filter premultiplied so transparent texels do not darken edges.
+            float a = 0, rgb[3] = {0, 0, 0};
+            for (int k = 0; k < 4; ++k) {
+                float wa = wt[k] * p[k][3];
+                a += wa;
+                rgb[0] += wa * p[k][0], rgb[1] += wa * p[k][1], rgb[2] += wa * p[k][2];
+            }
+            if (q.additive) {
+                for (int k = 0; k < 3; ++k) dst[k] = std::min(1.f, dst[k] + rgb[k] * tint[k]);
+            } else {
+                const float keep = 1 - a * alpha * (1.f / 255.f);
+                for (int k = 0; k < 3; ++k) dst[k] = rgb[k] * tint[k] + dst[k] * keep;
+            }
+        }
+    }
+}
+
+bool SoftwareCanvas::writePng(const std::string& path, std::string* error) const {
+    auto fail = [&](const std::string& message) {
+        if (error) *error = message;
+        return false;
+    };
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(parent, ec);
+        if (ec) return fail("cannot create folder " + parent.string() + ": " + ec.message());
+    }
+    if (!stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4))
+        return fail("cannot write PNG " + path);
+    return true;
+}
+
+} // namespace eng

@@ -1,0 +1,78 @@
+// The makeover executable: picks the backend and starts the game on it.
+
+#include "app/AppDelegate.h"
+#include "app/StoreLinks.h"
+#include "backends/Options.h"
+#include "backends/headless/ScenarioRunner.h"
+#include "backends/headless/Script.h"
+#include "backends/sdl/DesktopGame.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+headless::AppHooks appHooks(const std::string& assetsDir) {
+    headless::AppHooks hooks;
+    hooks.launch = [assetsDir] {
+        app::setStoreLinks(app::StoreLinks::load(assetsDir));
+        app::startApplication().applicationDidFinishLaunching();
+    };
+    hooks.background = [] {
+        if (AppDelegate* a = app::application()) a->applicationDidEnterBackground();
+    };
+    hooks.foreground = [] {
+        if (AppDelegate* a = app::application()) a->applicationWillEnterForeground();
+    };
+    hooks.release = [] { app::releaseApplication(); };
+    return hooks;
+}
+
+int runScript(const Options& opt, std::istream& in, const std::string& name) {
+    headless::Script script;
+    std::string error;
+    if (!headless::parseScript(in, script, error)) {
+        std::cerr << "makeover: " << name << ": " << error << "\n";
+        return 2;
+    }
+    headless::RunOptions run;
+    run.assetsDir = opt.assetsDir;
+    run.fps = opt.fps;
+    run.verbose = opt.verbose;
+    headless::HeadlessGame game(opt.assetsDir, opt.dataPath, opt.seed);
+    headless::ScenarioRunner runner(game.engine(), run, appHooks(opt.assetsDir), std::cout, std::cerr);
+    return runner.run(script);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    std::string error;
+    if (!parseOptions(argc, argv, opt, error)) {
+        std::cerr << "makeover: " << error << "\n" << usage();
+        return 2;
+    }
+    if (opt.help) {
+        std::cout << usage();
+        return 0;
+    }
+    if (!opt.headless) {
+        sdl::DesktopConfig dc;
+        dc.assetsDir = opt.assetsDir;
+        dc.dataPath = opt.dataPath;
+        dc.recordPath = opt.record;
+        dc.scriptPath = opt.script;
+        dc.seed = opt.seed;
+        dc.verbose = opt.verbose;
+        return sdl::runDesktop(dc, appHooks(opt.assetsDir));
+    }
+    if (opt.script == "-") return runScript(opt, std::cin, "standard input");
+    std::ifstream in(opt.script);
+    if (!in) {
+        std::cerr << "makeover: cannot read script " << opt.script << "\n";
+        return 2;
+    }
+    return runScript(opt, in, opt.script);
+}

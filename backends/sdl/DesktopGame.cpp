@@ -1,0 +1,280 @@
+#include "backends/sdl/DesktopGame.h"
+
+#include "backends/headless/Script.h"
+#include "backends/headless/StateDump.h"
+#include "backends/sdl/BrowserOpener.h"
+#include "backends/sdl/DataPath.h"
+#include "backends/sdl/SdlAudio.h"
+#include "backends/sdl/SdlRenderer.h"
+#include "backends/sdl/SessionRecorder.h"
+#include "backends/sdl/SqliteStore.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/NativeBridge.h"
+#include "engine/Scene.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace sdl {
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+
+// The desktop has no ad manager: requests do nothing, and --verbose says so.
+class DesktopBridge : public eng::NativeBridge {
+  public:
+    explicit DesktopBridge(bool verbose) : verbose_(verbose) {}
+    bool callStatic(const std::string& cls, const std::string& method, const std::string& sig) override {
+        if (verbose_)
+            std::cerr << "makeover: no native " << cls << "." << method << sig << " on the desktop\n";
+        return false;
+    }
+
+  private:
+    bool verbose_;
+};
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~Window() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+// Portrait at 640 x 1096, scaled down to fit the screen's usable area.
+bool openWindow(Window& w) {
+    SDL_Rect usable{0, 0, 640, 1096};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    float scale = std::min({1.0f, (usable.h - 40) / 1096.0f, usable.w / 640.0f});
+    scale = std::max(scale, 0.2f);
+    int width = static_cast<int>(640 * scale), height = static_cast<int>(1096 * scale);
+    w.window = SDL_CreateWindow("Makeover", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE);
+    if (!w.window) return false;
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    return w.renderer != nullptr;
+}
+
+struct PendingInput {
+    bool key = false;
+    eng::TouchPhase phase = eng::TouchPhase::Began;
+    eng::Vec2 point;
+};
+
+std::string touchCommand(const PendingInput& in) {
+    if (in.key) return "key back";
+    const char* name = in.phase == eng::TouchPhase::Began   ? "press"
+                       : in.phase == eng::TouchPhase::Moved ? "move"
+                                                            : "release";
+    std::ostringstream s;
+    s << name << " " << std::lround(in.point.x) << " " << std::lround(in.point.y);
+    return s.str();
+}
+
+} // namespace
+
+int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "makeover: no display to open a window on (" << SDL_GetError()
+                  << "); to play without one: makeover --headless --script FILE\n";
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    int status = 0;
+    {
+        Window w;
+        if (!openWindow(w)) {
+            std::cerr << "makeover: cannot open the window: " << SDL_GetError() << "\n";
+            IMG_Quit();
+            SDL_Quit();
+            return 1;
+        }
+        std::string dataPath =
+            config.dataPath.empty() ? eng::defaultSettingsPath().string() : config.dataPath;
+        auto store = eng::SqliteStore::open(dataPath);
+        SdlAudio audio;
+        BrowserOpener opener;
+        DesktopBridge bridge(config.verbose);
+        eng::EngineConfig ec;
+        ec.assetsDir = config.assetsDir;
+        ec.store = store.get();
+        ec.audioDevice = &audio;
+        ec.urlOpener = &opener;
+        ec.bridge = &bridge;
+        ec.seed = config.seed;
+        eng::Engine engine(ec);
+        eng::Director& director = engine.director();
+        SdlRenderer renderer(w.renderer, config.assetsDir);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w.window, &ww, &wh);
+        director.setFrameSize(static_cast<float>(ww), static_cast<float>(wh));
+        eng::DrawList list;
+        auto draw = [&] {
+            director.buildDrawList(list);
+            renderer.render(list);
+        };
+
+        if (!config.scriptPath.empty()) {
+            // A scenario drives the window: the same frames as headless, drawn for real.
+            headless::Script script;
+            std::string error;
+            std::ifstream in(config.scriptPath);
+            if (!in || !headless::parseScript(in, script, error)) {
+                std::cerr << "makeover: " << config.scriptPath << ": " << (in ? error : "cannot read")
+                          << "\n";
+                status = 2;
+            } else {
+                headless::RunOptions ro;
+                ro.assetsDir = config.assetsDir;
+                ro.verbose = config.verbose;
+                headless::ScenarioRunner runner(engine, ro, hooks, std::cout, std::cerr);
+                headless::FrameHooks fh;
+                fh.afterFrame = [&] {
+                    SDL_PumpEvents();
+                    draw();
+                    SDL_RenderPresent(w.renderer);
+                };
+                fh.screenshot = [&](const std::string& path, std::string& err) {
+                    draw();
+                    int ow = 0, oh = 0;
+                    SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
+                    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_RGBA32);
+                    bool ok = s && SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                                        s->pixels, s->pitch) == 0;
+                    if (ok) {
+                        std::error_code ec2;
+                        auto parent = std::filesystem::path(path).parent_path();
+                        if (!parent.empty()) std::filesystem::create_directories(parent, ec2);
+                        ok = IMG_SavePNG(s, path.c_str()) == 0;
+                    }
+                    if (!ok) err = std::string("cannot write ") + path + ": " + SDL_GetError();
+                    if (s) SDL_FreeSurface(s);
+                    SDL_RenderPresent(w.renderer);
+                    return ok;
+                };
+                runner.setFrameHooks(fh);
+                status = runner.run(script);
+            }
+        } else {
+            std::unique_ptr<SessionRecorder> recorder;
+            if (!config.recordPath.empty()) {
+                recorder = std::make_unique<SessionRecorder>(config.recordPath, config.seed);
+                if (!recorder->ok()) {
+                    std::cerr << "makeover: cannot write the recording " << config.recordPath << "\n";
+                    recorder.reset();
+                }
+            }
+            if (hooks.launch) hooks.launch();
+            std::deque<PendingInput> pending;
+            bool held = false;
+            Uint64 last = SDL_GetPerformanceCounter();
+            double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            double acc = 0;
+            while (!director.ended()) {
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) {
+                    switch (e.type) {
+                    case SDL_QUIT:
+                        director.end();
+                        break;
+                    case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && director.animating()) {
+                            if (hooks.background) hooks.background();
+                            if (recorder) recorder->event(director.frames(), "background");
+                        } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                                    e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                                   !director.animating()) {
+                            if (hooks.foreground) hooks.foreground();
+                            if (recorder) recorder->event(director.frames(), "foreground");
+                            last = SDL_GetPerformanceCounter(); // no jump in time
+                            acc = 0;
+                        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                            director.setFrameSize(static_cast<float>(e.window.data1),
+                                                  static_cast<float>(e.window.data2));
+                        }
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (e.button.button == SDL_BUTTON_LEFT) {
+                            held = true;
+                            pending.push_back(
+                                {false, eng::TouchPhase::Began,
+                                 director.frameToDesign({float(e.button.x), float(e.button.y)})});
+                        }
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (held) {
+                            eng::Vec2 p = director.frameToDesign({float(e.motion.x), float(e.motion.y)});
+                            // One move a frame is enough; keep only the latest.
+                            if (!pending.empty() && !pending.back().key &&
+                                pending.back().phase == eng::TouchPhase::Moved)
+                                pending.back().point = p;
+                            else
+                                pending.push_back({false, eng::TouchPhase::Moved, p});
+                        }
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (e.button.button == SDL_BUTTON_LEFT && held) {
+                            held = false;
+                            pending.push_back(
+                                {false, eng::TouchPhase::Ended,
+                                 director.frameToDesign({float(e.button.x), float(e.button.y)})});
+                        }
+                        break;
+                    case SDL_KEYUP:
+                        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                            pending.push_back({true, eng::TouchPhase::Began, {}});
+                        break;
+                    default:
+                        break;
+                    }
+                }
+                if (!director.animating()) {
+                    SDL_WaitEventTimeout(nullptr, 100);
+                    last = SDL_GetPerformanceCounter();
+                    continue;
+                }
+                Uint64 now = SDL_GetPerformanceCounter();
+                acc = std::min(acc + (now - last) / freq, 0.25);
+                last = now;
+                while (acc >= kStep && !director.ended()) {
+                    // One input a frame, so the recording replays frame for frame.
+                    if (!pending.empty()) {
+                        PendingInput in = pending.front();
+                        pending.pop_front();
+                        if (recorder) recorder->input(director.frames(), touchCommand(in));
+                        if (in.key)
+                            director.queueKeyReleased(eng::kKeyBack);
+                        else
+                            director.queueTouch(in.phase, in.point);
+                    }
+                    director.step(kStep);
+                    acc -= kStep;
+                }
+                draw();
+                SDL_RenderPresent(w.renderer);
+                SDL_Delay(1);
+            }
+            if (recorder)
+                recorder->finish(director.frames(), headless::sceneClass(director.runningScene()),
+                                 store->all());
+            if (hooks.release) hooks.release();
+        }
+    }
+    IMG_Quit();
+    SDL_Quit();
+    return status;
+}
+
+} // namespace sdl

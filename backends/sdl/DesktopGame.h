@@ -1,0 +1,26 @@
+#pragma once
+
+#include "backends/headless/ScenarioRunner.h"
+
+#include <cstdint>
+#include <string>
+
+namespace sdl {
+
+struct DesktopConfig {
+    std::string assetsDir;
+    std::string dataPath;   // empty: the user's data folder
+    std::string recordPath; // write the session's input as a scenario script
+    std::string scriptPath; // drive the window from a scenario script instead of the player
+    std::uint32_t seed = 0;
+    bool verbose = false;
+};
+
+// The game in a desktop window: portrait, scaled down to fit the screen, resizable
+// (the design area is stretched to fill it). The mouse is the finger, escape is the
+// back key, minimising sends the game to the background and closing the window
+// ends it. Frames are fixed steps of 1/60 s, so a recorded session replays headless
+// to the same state. Returns the process's exit status.
+int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks);
+
+} // namespace sdl

@@ -1,0 +1,174 @@
+#include "backends/sdl/SdlRenderer.h"
+
+#include "engine/Director.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+namespace sdl {
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsDir)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [name, p] : pictures_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    for (auto& [b, l] : labels_)
+        if (l.texture) SDL_DestroyTexture(l.texture);
+}
+
+std::size_t SdlRenderer::textureBytes() const {
+    std::size_t n = 0;
+    for (const auto& [name, p] : pictures_) n += static_cast<std::size_t>(p.width) * p.height * 4;
+    for (const auto& [b, l] : labels_) n += static_cast<std::size_t>(l.width) * l.height * 4;
+    return n;
+}
+
+SDL_Texture* SdlRenderer::picture(const std::string& name, int& w, int& h) {
+    auto it = pictures_.find(name);
+    if (it == pictures_.end()) {
+        Picture p;
+        std::string path = (std::filesystem::path(assetsDir_) / name).string();
+        if (SDL_Surface* s = IMG_Load(path.c_str())) {
+            p.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            p.width = s->w;
+            p.height = s->h;
+            SDL_FreeSurface(s);
+            if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        }
+        if (!p.texture)
+            std::cerr << "makeover: cannot load picture " << name << ": " << IMG_GetError() << "\n";
+        it = pictures_.emplace(name, p).first;
+    }
+    w = it->second.width;
+    h = it->second.height;
+    return it->second.texture;
+}
+
+SDL_Texture* SdlRenderer::bitmap(const eng::Bitmap& b) {
+    Label& l = labels_[&b];
+    l.used = true;
+    if (l.texture && l.generation == b.generation) return l.texture;
+    if (l.texture) SDL_DestroyTexture(l.texture);
+    l = Label{};
+    l.used = true;
+    if (b.width <= 0 || b.height <= 0 || b.rgba.size() < static_cast<std::size_t>(b.width) * b.height * 4)
+        return nullptr;
+    l.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, b.width, b.height);
+    if (!l.texture) return nullptr;
+    SDL_UpdateTexture(l.texture, nullptr, b.rgba.data(), b.width * 4);
+    SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+    l.generation = b.generation;
+    l.width = b.width;
+    l.height = b.height;
+    return l.texture;
+}
+
+void SdlRenderer::render(const eng::DrawList& list) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    float sx = outW / eng::Director::kDesignSize.width;
+    float sy = outH / eng::Director::kDesignSize.height;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (auto& [b, l] : labels_) l.used = false;
+    for (const auto& q : list.quads) drawQuad(q, sx, sy, static_cast<float>(outH));
+    // Labels gone from the frame free their textures (their bitmaps may be gone too).
+    for (auto it = labels_.begin(); it != labels_.end();) {
+        if (!it->second.used) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = labels_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (list.fadeBlack > 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0,
+                               static_cast<Uint8>(std::lround(std::clamp(list.fadeBlack, 0.0f, 1.0f) * 255)));
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
+}
+
+void SdlRenderer::drawQuad(const eng::DrawQuad& q, float sx, float sy, float outH) {
+    int tw = 0, th = 0;
+    SDL_Texture* tex = nullptr;
+    if (q.bitmap) {
+        tex = bitmap(*q.bitmap);
+        tw = q.bitmap->width;
+        th = q.bitmap->height;
+    } else if (!q.picture.empty()) {
+        tex = picture(q.picture, tw, th);
+    }
+    if (!tex || tw <= 0 || th <= 0 || q.size.width <= 0 || q.size.height <= 0) return;
+    const eng::Affine& m = q.transform;
+    // Screen axes of the picture: right along local x, down along local -y.
+    float rx = m.a * sx, ry = -m.b * sy;
+    float dx = -m.c * sx, dy = m.d * sy;
+    float w = std::hypot(rx, ry) * q.size.width;
+    float h = std::hypot(dx, dy) * q.size.height;
+    if (!(w > 0.01f && h > 0.01f) || !std::isfinite(w) || !std::isfinite(h)) return;
+    Uint8 r = static_cast<Uint8>(std::lround(std::clamp(q.color.r, 0.0f, 1.0f) * 255));
+    Uint8 g = static_cast<Uint8>(std::lround(std::clamp(q.color.g, 0.0f, 1.0f) * 255));
+    Uint8 b = static_cast<Uint8>(std::lround(std::clamp(q.color.b, 0.0f, 1.0f) * 255));
+    Uint8 a = static_cast<Uint8>(std::lround(std::clamp(q.color.a, 0.0f, 1.0f) * 255));
+    SDL_SetTextureColorMod(tex, r, g, b);
+    SDL_SetTextureAlphaMod(tex, a);
+    SDL_SetTextureBlendMode(tex, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+
+    float u0 = q.u0, u1 = q.u1;
+    int flip = SDL_FLIP_NONE;
+    if (u1 < u0) {
+        std::swap(u0, u1);
+        flip ^= SDL_FLIP_HORIZONTAL;
+    }
+    float v0 = std::min(q.v0, q.v1), v1 = std::max(q.v0, q.v1);
+    bool skewed = std::fabs(rx * dx + ry * dy) > 1e-3f * std::hypot(rx, ry) * std::hypot(dx, dy);
+    float det = rx * dy - ry * dx;
+    if (!skewed) {
+        eng::Vec2 c = m.apply({q.size.width / 2, q.size.height / 2});
+        float cx = c.x * sx, cy = outH - c.y * sy;
+        double angle = std::atan2(ry, rx) * 180.0 / M_PI;
+        if (det < 0) {
+            // Mirrored: draw flipped and turn by the mirrored axis.
+            flip ^= SDL_FLIP_HORIZONTAL;
+            angle = std::atan2(-ry, -rx) * 180.0 / M_PI;
+        }
+        SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                     std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
+                     std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
+        SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Skewed (a rotated parent with an unequal scale): triangles over a small grid,
+    // which also keeps SDL's software rasteriser away from huge triangles.
+    constexpr int kCols = 4, kRows = 8;
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    for (int j = 0; j <= kRows; ++j)
+        for (int i = 0; i <= kCols; ++i) {
+            float fx = float(i) / kCols, fy = float(j) / kRows;
+            eng::Vec2 p = m.apply({fx * q.size.width, fy * q.size.height});
+            float u = q.u0 + (q.u1 - q.u0) * fx;
+            float v = q.v1 + (q.v0 - q.v1) * fy;
+            verts.push_back({{p.x * sx, outH - p.y * sy}, {r, g, b, a}, {u, v}});
+        }
+    for (int j = 0; j < kRows; ++j)
+        for (int i = 0; i < kCols; ++i) {
+            int k = j * (kCols + 1) + i;
+            idx.insert(idx.end(), {k, k + 1, k + kCols + 1, k + 1, k + kCols + 2, k + kCols + 1});
+        }
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+} // namespace sdl

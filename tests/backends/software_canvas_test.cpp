@@ -1,0 +1,316 @@
+#include "backends/headless/SoftwareCanvas.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <unistd.h>
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
+
+Rgb pixel(const SoftwareCanvas& c, int px, int py) {
+    const auto* p = &c.pixels()[(static_cast<std::size_t>(py) * c.width() + px) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+// The pixel that shows design point (x, y).
+Rgb at(const SoftwareCanvas& c, float x, float y) {
+    int px = static_cast<int>(std::floor(x * c.width() / 640.f));
+    int py = static_cast<int>(std::floor((1096.f - y) * c.height() / 1096.f));
+    return pixel(c, std::clamp(px, 0, c.width() - 1), std::clamp(py, 0, c.height() - 1));
+}
+
+DrawQuad placed(std::string picture, Rect r, Color4 color = {}) {
+    DrawQuad q;
+    q.picture = std::move(picture);
+    q.transform.tx = r.x;
+    q.transform.ty = r.y;
+    q.size = {r.width, r.height};
+    q.color = color;
+    return q;
+}
+
+DrawQuad fill(Rect r, Color4 color) {
+    return placed("", r, color);
+}
+
+const Rect kScreen{0, 0, 640, 1096};
+// For checks where the canvas size does not matter; keeps sanitizer runs quick.
+constexpr int kSmallW = 64, kSmallH = 110;
+
+void expectNear(Rgb actual, Rgb expected, const std::string& where, int tolerance = 1) {
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(actual[k], expected[k], tolerance)
+            << where << " channel " << k << " got " << actual[0] << "," << actual[1] << "," << actual[2];
+}
+
+class SoftwareCanvasTest : public ::testing::Test {
+  protected:
+    static inline fs::path dir;
+
+    // Pictures are given as rows of colours, top row first; alpha may be < 255.
+    static void writePicture(const std::string& name, int w, int h,
+                             const std::vector<std::array<std::uint8_t, 4>>& texels) {
+        std::vector<std::uint8_t> data;
+        for (auto& t : texels) data.insert(data.end(), t.begin(), t.end());
+        ASSERT_TRUE(stbi_write_png((dir / name).c_str(), w, h, 4, data.data(), w * 4));
+    }
+
+    static void SetUpTestSuite() {
+        dir = fs::temp_directory_path() / ("software_canvas_test_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        const std::array<std::uint8_t, 4> r{255, 0, 0, 255}, g{0, 255, 0, 255}, b{0, 0, 255, 255},
+            w{255, 255, 255, 255};
+        // Quadrants: red top left, green top right, blue bottom left, white bottom right.
+        writePicture("quadrants.png", 4, 4, {r, r, g, g, r, r, g, g, b, b, w, w, b, b, w, w});
+        writePicture("white.png", 1, 1, {w});
+        writePicture("halfblue.png", 1, 1, {{0, 0, 255, 128}});
+        std::ofstream(dir / "broken.png") << "not a picture at all";
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir); }
+
+    static Bitmap quadrantBitmap() {
+        Bitmap bm{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}};
+        return bm;
+    }
+};
+
+TEST_F(SoftwareCanvasTest, PictureTopRowAppearsAtTheTopOfTheScreen) {
+    Bitmap bm = quadrantBitmap();
+    DrawQuad fromBitmap = placed("", kScreen);
+    fromBitmap.bitmap = &bm;
+    for (const DrawQuad& q : {placed("quadrants.png", kScreen), fromBitmap}) {
+        SoftwareCanvas c(dir.string());
+        c.render({{q}});
+        std::string what = q.bitmap ? "bitmap" : "picture";
+        expectNear(pixel(c, 0, 0), kRed, what + " top left", 0);
+        expectNear(pixel(c, 639, 0), kGreen, what + " top right", 0);
+        expectNear(pixel(c, 0, 1095), kBlue, what + " bottom left", 0);
+        expectNear(pixel(c, 639, 1095), kWhite, what + " bottom right", 0);
+    }
+}
+
+TEST_F(SoftwareCanvasTest, DesignYGoesUpAndTheFrameStartsBlack) {
+    SoftwareCanvas c(dir.string());
+    c.render({{fill({0, 0, 100, 100}, {0, 1, 0, 1})}});
+    expectNear(pixel(c, 0, 1095), kGreen, "bottom left pixel", 0);
+    expectNear(pixel(c, 99, 996), kGreen, "last pixel inside", 0);
+    expectNear(pixel(c, 100, 1095), kBlack, "right of the quad", 0);
+    expectNear(pixel(c, 0, 995), kBlack, "above the quad", 0);
+    expectNear(pixel(c, 0, 0), kBlack, "top left", 0);
+    EXPECT_EQ(c.pixels()[3], 255);
+}
+
+TEST_F(SoftwareCanvasTest, AffineTransformsPlaceEachCornerOfThePicture) {
+    struct Case {
+        const char* name;
+        Affine transform;
+        // Design points near the picture's top left, top right, bottom left, bottom right.
+        std::array<Vec2, 4> corners;
+    };
+    const Case cases[] = {
+        // Local (x, y) -> (-y, x): the quad turns a quarter counter-clockwise, spanning x 220..420.
+        {"rotated 90", {0, 1, -1, 0, 420, 448}, {{{230, 458}, {230, 638}, {410, 458}, {410, 638}}}},
+        // Mirrored: spans x 300..500 with the picture's left side on the right.
+        {"flipped x", {-1, 0, 0, 1, 500, 448}, {{{490, 638}, {310, 638}, {490, 458}, {310, 458}}}},
+        {"flipped y", {1, 0, 0, -1, 300, 648}, {{{310, 458}, {490, 458}, {310, 638}, {490, 638}}}},
+        // Non-uniform scale: 200x200 local becomes 100 wide and 400 tall.
+        {"scaled", {0.5f, 0, 0, 2, 100, 100}, {{{105, 490}, {195, 490}, {105, 110}, {195, 110}}}},
+    };
+    const Rgb expected[4] = {kRed, kGreen, kBlue, kWhite};
+    const char* cornerNames[4] = {"top left", "top right", "bottom left", "bottom right"};
+    for (const Case& tc : cases) {
+        DrawQuad q = placed("quadrants.png", {0, 0, 200, 200});
+        q.transform = tc.transform;
+        SoftwareCanvas c(dir.string());
+        c.render({{q}});
+        for (int k = 0; k < 4; ++k)
+            expectNear(at(c, tc.corners[k].x, tc.corners[k].y), expected[k],
+                       std::string(tc.name) + " " + cornerNames[k], 0);
+    }
+}
+
+TEST_F(SoftwareCanvasTest, UvSubRectangleShowsOnlyThatPartWithoutBleeding) {
+    struct Case {
+        float u0, v0, u1, v1;
+        Rgb colour;
+    };
+    const Case cases[] = {
+        {0, 0, 0.5f, 0.5f, kRed},   {0.5f, 0, 1, 0.5f, kGreen}, {0, 0.5f, 0.5f, 1, kBlue},
+        {0.5f, 0.5f, 1, 1, kWhite}, {0, 0, 0.5f, 1, {}}, // a bar at half: left half of the picture, stretched
+                                                         // full width
+    };
+    for (const Case& tc : cases) {
+        DrawQuad q = placed("quadrants.png", {100, 100, 300, 200});
+        q.u0 = tc.u0, q.v0 = tc.v0, q.u1 = tc.u1, q.v1 = tc.v1;
+        SoftwareCanvas c(dir.string());
+        c.render({{q}});
+        std::string where = "uv " + std::to_string(tc.u0) + "," + std::to_string(tc.v0);
+        if (tc.colour == Rgb{}) {
+            // Its right edge must not pick up the green from beyond u = 0.5.
+            expectNear(at(c, 399.5f, 299.5f), kRed, "bar top right", 0);
+            expectNear(at(c, 399.5f, 100.5f), kBlue, "bar bottom right", 0);
+            continue;
+        }
+        for (Vec2 p : {Vec2{100.5f, 100.5f}, Vec2{399.5f, 100.5f}, Vec2{100.5f, 299.5f}, Vec2{399.5f, 299.5f},
+                       Vec2{250, 200}})
+            expectNear(at(c, p.x, p.y), tc.colour, where, 0);
+    }
+}
+
+TEST_F(SoftwareCanvasTest, BlendingCombinesTintOpacityAndPictureAlpha) {
+    struct Case {
+        const char* name;
+        Color4 background;
+        std::string picture;
+        Color4 color;
+        bool additive;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"opaque over white", {1, 1, 1, 1}, "", {1, 0, 0, 1}, false, {255, 0, 0}},
+        {"half opacity", {1, 1, 1, 1}, "", {1, 0, 0, 0.5f}, false, {255, 128, 128}},
+        {"zero opacity", {1, 1, 1, 1}, "", {1, 0, 0, 0}, false, {255, 255, 255}},
+        {"tint", {0, 0, 0, 1}, "white.png", {0.5f, 1, 0.25f, 1}, false, {128, 255, 64}},
+        {"picture alpha", {1, 1, 1, 1}, "halfblue.png", {1, 1, 1, 1}, false, {127, 127, 255}},
+        {"picture alpha and opacity", {1, 1, 1, 1}, "halfblue.png", {1, 1, 1, 0.5f}, false, {191, 191, 255}},
+        {"additive adds", {0.2f, 0.2f, 0.2f, 1}, "", {1, 0.5f, 0, 0.5f}, true, {179, 115, 51}},
+        {"additive saturates", {1, 1, 1, 1}, "", {1, 0, 0, 1}, true, {255, 255, 255}},
+        {"additive with picture alpha", {0, 0, 0, 1}, "halfblue.png", {1, 1, 1, 1}, true, {0, 0, 128}},
+    };
+    for (const Case& tc : cases) {
+        DrawQuad top = placed(tc.picture, {0, 0, 50, 50}, tc.color);
+        top.additive = tc.additive;
+        SoftwareCanvas c(dir.string(), kSmallW, kSmallH);
+        c.render({{fill(kScreen, tc.background), top}});
+        expectNear(at(c, 25, 25), tc.expected, tc.name);
+    }
+}
+
+TEST_F(SoftwareCanvasTest, FadeBlackDarkensTheWholeFrame) {
+    const std::pair<float, int> cases[] = {{0, 255}, {0.25f, 191}, {1, 0}, {2, 0}, {-1, 255}};
+    for (auto [fade, level] : cases) {
+        SoftwareCanvas c(dir.string(), kSmallW, kSmallH);
+        DrawList list{{fill(kScreen, {1, 1, 1, 1})}, fade};
+        c.render(list);
+        expectNear(pixel(c, 0, 0), {level, level, level}, "fade " + std::to_string(fade));
+        expectNear(pixel(c, kSmallW - 1, kSmallH - 1), {level, level, level}, "fade " + std::to_string(fade));
+    }
+}
+
+TEST_F(SoftwareCanvasTest, UnloadablePictureDrawsNothingAndIsReportedOnce) {
+    for (std::string name : {"no_such_picture.png", "broken.png"}) {
+        SoftwareCanvas c(dir.string(), kSmallW, kSmallH);
+        DrawList list{{fill(kScreen, {0, 0, 1, 1}), placed(name, kScreen), placed(name, {0, 0, 10, 10})}};
+        testing::internal::CaptureStderr();
+        c.render(list);
+        c.render(list);
+        std::string err = testing::internal::GetCapturedStderr();
+        std::string line = "makeover: cannot load picture " + name + ": ";
+        auto first = err.find(line);
+        ASSERT_NE(first, std::string::npos) << err;
+        EXPECT_EQ(err.find(line, first + 1), std::string::npos) << err;
+        expectNear(pixel(c, 0, 0), kBlue, name, 0);
+        expectNear(pixel(c, 0, kSmallH - 1), kBlue, name, 0);
+    }
+}
+
+TEST_F(SoftwareCanvasTest, OtherCanvasSizesStretchEachAxisOnItsOwn) {
+    const std::pair<int, int> sizes[] = {{320, 548}, {1280, 548}, {100, 2000}};
+    for (auto [w, h] : sizes) {
+        SoftwareCanvas c(dir.string(), w, h);
+        ASSERT_EQ(c.width(), w);
+        ASSERT_EQ(c.height(), h);
+        ASSERT_EQ(c.pixels().size(), static_cast<std::size_t>(w) * h * 4);
+        // The top right quarter of the design area, then the picture's orientation.
+        c.render({{fill({320, 548, 320, 548}, {0, 1, 0, 1})}});
+        std::string where = std::to_string(w) + "x" + std::to_string(h);
+        expectNear(pixel(c, w / 2, 0), kGreen, where + " quarter top left", 0);
+        expectNear(pixel(c, w - 1, h / 2 - 1), kGreen, where + " quarter bottom right", 0);
+        expectNear(pixel(c, w / 2 - 1, 0), kBlack, where + " left of quarter", 0);
+        expectNear(pixel(c, w - 1, h / 2), kBlack, where + " below quarter", 0);
+        c.render({{placed("quadrants.png", kScreen)}});
+        expectNear(pixel(c, 0, 0), kRed, where + " picture top left", 0);
+        expectNear(pixel(c, w - 1, h - 1), kWhite, where + " picture bottom right", 0);
+    }
+}
+
+TEST_F(SoftwareCanvasTest, DegenerateAndHugeQuadsAreSafe) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        Affine transform;
+        Size size;
+        bool coversScreen;
+        float u1 = 1;
+    };
+    const Case cases[] = {
+        {"zero size", {}, {0, 100}, false},
+        {"negative size", {}, {-100, -100}, false},
+        {"nan size", {}, {nan, 100}, false},
+        {"nan transform", {nan, 0, 0, 1, 0, 0}, {100, 100}, false},
+        {"infinite translation", {1, 0, 0, 1, inf, 0}, {100, 100}, false},
+        {"zero scale", {0, 0, 0, 0, 10, 10}, {100, 100}, false},
+        {"far off screen", {1, 0, 0, 1, 1e30f, -1e30f}, {100, 100}, false},
+        {"huge scale", {1e30f, 0, 0, 1e30f, -1e30f, -1e30f}, {2, 2}, true},
+        {"huge rotated", {1e6f, 1e6f, -1e6f, 1e6f, 320, -1e9f}, {1e4f, 1e4f}, true},
+        {"tiny scale", {1e-30f, 0, 0, 1e-30f, 5, 5}, {100, 100}, false},
+        {"nan uv", {}, {640, 1096}, false, nan},
+    };
+    for (const Case& tc : cases) {
+        DrawQuad q = placed("quadrants.png", {0, 0, 1, 1});
+        q.transform = tc.transform;
+        q.size = tc.size;
+        q.u1 = tc.u1;
+        DrawQuad plain = q;
+        plain.picture.clear();
+        SoftwareCanvas c(dir.string(), kSmallW, kSmallH);
+        c.render({{plain}});
+        Rgb expected = tc.coversScreen ? kWhite : kBlack;
+        expectNear(pixel(c, 0, 0), expected, tc.name, 0);
+        expectNear(pixel(c, kSmallW - 1, kSmallH - 1), expected, tc.name, 0);
+        c.render({{q}}); // sampled pictures must stay inside the texture
+    }
+    Bitmap bad{4, 4, {1, 2, 3}}; // fewer bytes than its size claims
+    DrawQuad q = placed("", kScreen);
+    q.bitmap = &bad;
+    SoftwareCanvas c(dir.string(), kSmallW, kSmallH);
+    c.render({{q}});
+    expectNear(pixel(c, kSmallW / 2, kSmallH / 2), kBlack, "short bitmap", 0);
+}
+
+TEST_F(SoftwareCanvasTest, WritePngRoundTripsAndReportsFailure) {
+    SoftwareCanvas c(dir.string(), kSmallW, kSmallH);
+    c.render({{placed("quadrants.png", kScreen)}});
+    fs::path out = dir / "shots" / "nested" / "frame.png";
+    std::string error;
+    ASSERT_TRUE(c.writePng(out.string(), &error)) << error;
+    int w = 0, h = 0, n = 0;
+    std::uint8_t* data = stbi_load(out.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, kSmallW);
+    EXPECT_EQ(h, kSmallH);
+    EXPECT_TRUE(std::equal(c.pixels().begin(), c.pixels().end(), data));
+    stbi_image_free(data);
+
+    // A regular file stands where a folder is needed.
+    EXPECT_FALSE(c.writePng((dir / "white.png" / "frame.png").string(), &error));
+    EXPECT_NE(error.find("white.png"), std::string::npos) << error;
+    EXPECT_FALSE(c.writePng((dir / "shots").string(), &error)); // a folder, not a file
+    EXPECT_NE(error.find("shots"), std::string::npos) << error;
+}
+
+} // namespace

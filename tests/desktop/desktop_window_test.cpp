@@ -1,0 +1,142 @@
+// The desktop window under Xvfb: it shows what the headless runner shows, and a
+// recorded session replays headless to the same state.
+
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string output;
+};
+
+Result sh(const std::string& command) {
+    Result r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+class DesktopWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("makeover-desktop-" + std::to_string(getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
+    std::string game(const std::string& args) const {
+        return std::string(MAKEOVER_BINARY) + " --assets " + MAKEOVER_ASSETS_DIR + " --seed 7 " + args;
+    }
+    // Runs a command on a fresh X server big enough for the 640 x 1096 window.
+    std::string onDisplay(const std::string& command) const {
+        return "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 xvfb-run -a -s '-screen "
+               "0 720x1200x24' bash -c '" +
+               command + "'";
+    }
+    fs::path dir_;
+};
+
+struct Difference {
+    double meanAbs = 1e9;     // per channel, 0..255
+    double farFraction = 1.0; // share of pixels off by more than 64 in some channel
+};
+
+Difference compare(const fs::path& a, const fs::path& b) {
+    int wa, ha, ca, wb, hb, cb;
+    unsigned char* pa = stbi_load(a.c_str(), &wa, &ha, &ca, 3);
+    unsigned char* pb = stbi_load(b.c_str(), &wb, &hb, &cb, 3);
+    Difference d;
+    if (pa && pb && wa == wb && ha == hb) {
+        double sum = 0;
+        long far = 0;
+        long n = static_cast<long>(wa) * ha;
+        for (long i = 0; i < n; ++i) {
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                int diff = std::abs(pa[i * 3 + c] - pb[i * 3 + c]);
+                sum += diff;
+                worst = std::max(worst, diff);
+            }
+            if (worst > 64) ++far;
+        }
+        d.meanAbs = sum / (n * 3.0);
+        d.farFraction = static_cast<double>(far) / n;
+    }
+    stbi_image_free(pa);
+    stbi_image_free(pb);
+    return d;
+}
+
+TEST_F(DesktopWindow, ShowsWhatTheHeadlessRunnerShows) {
+    std::ofstream(dir_ / "road.txt")
+        << std::ifstream(fs::path(MAKEOVER_TESTS_DIR) / "desktop" / "road.txt").rdbuf();
+    std::string script = (dir_ / "road.txt").string();
+    Result window = sh("cd " + dir_.string() + "/ && mkdir -p window && cd window && " +
+                       onDisplay(game("--data " + (dir_ / "w.db").string() + " --script " + script)));
+    ASSERT_EQ(window.status, 0) << window.output;
+    Result headless = sh("cd " + dir_.string() + " && mkdir -p headless && cd headless && " +
+                         game("--headless --data " + (dir_ / "h.db").string() + " --script " + script));
+    ASSERT_EQ(headless.status, 0) << headless.output;
+    // Two renderers sample and blend a little differently; the frames must agree
+    // everywhere but at edges.
+    for (const char* shot : {"home.png", "selection.png", "dressup.png"}) {
+        Difference d = compare(dir_ / "window" / shot, dir_ / "headless" / shot);
+        EXPECT_LT(d.meanAbs, 6.0) << shot;
+        EXPECT_LT(d.farFraction, 0.03) << shot;
+    }
+}
+
+TEST_F(DesktopWindow, RecordedSessionReplaysHeadlessToTheSameState) {
+    std::string rec = (dir_ / "session.txt").string();
+    // A player's clicks through home, bonus and selection, then the window is closed.
+    std::string player = game("--record " + rec + " --data " + (dir_ / "w.db").string()) +
+                         " & pid=$!; sleep 6; "
+                         "wid=$(xdotool search --sync --name Makeover | head -1); "
+                         "xdotool mousemove --window $wid 490 548 click 1; sleep 3; "
+                         "xdotool mousemove --window $wid 320 908 click 1; sleep 4; "
+                         "xdotool mousemove --window $wid 195 648 click 1; sleep 2; "
+                         "xdotool key --window $wid Escape; sleep 2; "
+                         "kill -TERM $pid; wait $pid";
+    Result window = sh(onDisplay(player));
+    ASSERT_EQ(window.status, 0) << window.output;
+    std::string recorded;
+    {
+        std::ifstream in(rec);
+        recorded.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_NE(recorded.find("press"), std::string::npos) << recorded;
+    ASSERT_NE(recorded.find("expect key coin"), std::string::npos) << recorded;
+    Result replay = sh(game("--headless --script " + rec));
+    EXPECT_EQ(replay.status, 0) << replay.output << "\n" << recorded;
+}
+
+TEST_F(DesktopWindow, WithoutADisplaySaysHowToRunHeadless) {
+    Result r = sh("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
+                  game("--data " + (dir_ / "x.db").string()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+} // namespace

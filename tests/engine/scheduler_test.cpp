@@ -1,0 +1,137 @@
+#include "EngineFixture.h"
+
+#include "engine/Actions.h"
+
+#include <functional>
+
+using namespace eng;
+using enginetest::EngineFixture;
+
+namespace {
+
+using SchedulerTest = EngineFixture;
+
+struct TimerCase {
+    double interval;
+    double dt;
+    int frames;
+    int fires;
+};
+
+TEST_F(SchedulerTest, TimerCarriesOvershootIntoItsNextFiring) {
+    const TimerCase cases[] = {
+        {0.2, 1.0, 1, 5},   {0.2, 1.0 / 60, 60, 5},       {0.2, 1.0 / 60, 59, 4},     {0.2, 0.3, 2, 3},
+        {0.25, 0.1, 10, 4}, {1.0 / 3, 1.0 / 144, 144, 3}, {0.5, 1.0 / 30, 3000, 200},
+    };
+    Scene* scene = runScene();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "every " << c.interval << " s, " << c.frames << " frames of " << c.dt);
+        Node* n = scene->addChild(std::make_unique<Node>());
+        int fires = 0;
+        std::vector<double> given;
+        n->schedule(
+            [&](double dt) {
+                ++fires;
+                given.push_back(dt);
+            },
+            c.interval, "t");
+        frames(c.frames, c.dt);
+        EXPECT_EQ(fires, c.fires);
+        for (double g : given) EXPECT_DOUBLE_EQ(g, c.interval);
+        n->removeFromParent();
+    }
+}
+
+TEST_F(SchedulerTest, TimerOfNoIntervalRunsEveryFrameWithItsTime) {
+    Node* n = runScene()->addChild(std::make_unique<Node>());
+    std::vector<double> given;
+    n->schedule([&](double dt) { given.push_back(dt); }, 0, "every");
+    director().step(0.1);
+    director().step(0.25);
+    EXPECT_EQ(given, (std::vector<double>{0.1, 0.25}));
+}
+
+TEST_F(SchedulerTest, TimerKeyReplacesAndUnscheduleStopsAtOnce) {
+    Node* n = runScene()->addChild(std::make_unique<Node>());
+    std::vector<std::string> log;
+    n->schedule([&](double) { log.push_back("first"); }, 0.2, "k");
+    n->schedule([&](double) { log.push_back("second"); }, 0.2, "k");
+    // Unscheduled from its own call-back: a long frame fires it no more.
+    n->schedule(
+        [&](double) {
+            log.push_back("once");
+            n->unschedule("once");
+        },
+        0.1, "once");
+    frames(1, 0.5);
+    EXPECT_EQ(enginetest::joined(log), "second, second, once");
+}
+
+TEST_F(SchedulerTest, TimerThatDestroysItsNodeFiresNoMore) {
+    Scene* scene = runScene();
+    Node* n = scene->addChild(std::make_unique<Node>());
+    int fires = 0;
+    int moved = 0;
+    n->schedule(
+        [&](double) {
+            ++fires;
+            n->removeFromParent();
+        },
+        0.1, "t");
+    n->runAction(callFunc([&] { ++moved; }));
+    frames(3, 1.0);
+    EXPECT_EQ(fires, 1);
+    EXPECT_EQ(moved, 0);
+    EXPECT_TRUE(scene->children().empty());
+}
+
+// Ways of getting a waiting node into a running scene.
+struct EnterCase {
+    const char* name;
+    bool loose; // the node is in no tree, else in a scene that is not running
+    std::function<void(Director&, std::unique_ptr<Scene>&, Scene*, std::unique_ptr<Node>&)> enter;
+};
+
+TEST_F(SchedulerTest, ActionsAndTimersWaitUntilTheirNodeRuns) {
+    const EnterCase cases[] = {
+        {"scene run", false,
+         [](Director& d, std::unique_ptr<Scene>& scene, Scene*, std::unique_ptr<Node>&) {
+             d.runWithScene(std::move(scene));
+         }},
+        {"scene set running by hand", false,
+         [](Director&, std::unique_ptr<Scene>& scene, Scene*, std::unique_ptr<Node>&) {
+             scene->setRunningTree(true);
+         }},
+        {"node added to the running scene", true,
+         [](Director&, std::unique_ptr<Scene>&, Scene* s, std::unique_ptr<Node>& loose) {
+             s->addChild(std::move(loose));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartEngine();
+        std::unique_ptr<Scene> scene = makeScene("S");
+        Scene* s = scene.get();
+        auto loose = std::make_unique<Node>();
+        Node* n = loose.get();
+        if (c.loose)
+            director().runWithScene(std::move(scene));
+        else
+            n = s->addChild(std::make_unique<Node>());
+        n->setPosition(10, 0);
+        int fires = 0;
+        n->runAction(moveTo(1, {110, 0}));
+        n->schedule([&](double) { ++fires; }, 0.1, "t");
+        frames(90);
+        EXPECT_EQ(n->position(), (Vec2{10, 0}));
+        EXPECT_EQ(fires, 0);
+
+        c.enter(director(), scene, s, loose);
+        frames(30);
+        EXPECT_NEAR(n->position().x, 60, 1e-3);
+        EXPECT_EQ(fires, 5);
+    }
+}
+
+} // namespace

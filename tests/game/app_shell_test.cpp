@@ -1,0 +1,100 @@
+#include "app/PrivateMessage.h"
+#include "app/SceneFactory.h"
+#include "app/StoreLinks.h"
+#include "engine/Engine.h"
+#include "engine/Layer.h"
+#include "engine/NativeBridge.h"
+#include "engine/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class AdBridge : public eng::NativeBridge {
+  public:
+    bool callStatic(const std::string& cls, const std::string& method, const std::string& sig) override {
+        return cls == "AdmobManager" && sig == "()V" && method != "HideBannerAd";
+    }
+};
+
+struct PlatformCase {
+    const char* command;
+    const char* url;    // opened, or nullptr
+    const char* native; // called, or nullptr
+};
+
+class PrivateMessageTest : public testing::TestWithParam<PlatformCase> {};
+
+TEST_P(PrivateMessageTest, CommandReachesWhatItNames) {
+    AdBridge bridge;
+    eng::EngineConfig config;
+    config.bridge = &bridge;
+    eng::Engine engine(config);
+    app::StoreLinks links;
+    links.packageId = "com.example.game";
+    links.developerId = "Tiny & Co";
+    app::setStoreLinks(links);
+
+    const PlatformCase& c = GetParam();
+    privateMessage(c.command);
+
+    eng::Platform& p = engine.platform();
+    ASSERT_EQ(p.commands(), std::vector<std::string>{c.command});
+    EXPECT_EQ(p.urls(), c.url ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+    EXPECT_EQ(p.nativeCalls(), c.native ? std::vector<std::string>{c.native} : std::vector<std::string>{});
+    app::setStoreLinks({});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, PrivateMessageTest,
+    testing::Values(
+        PlatformCase{"rateUs", "https://play.google.com/store/apps/details?id=com.example.game", nullptr},
+        PlatformCase{"moreGames", "https://play.google.com/store/apps/developer?id=Tiny%20%26%20Co", nullptr},
+        PlatformCase{"showSlot1", nullptr, "AdmobManager.ShowInterstitialAd()V"},
+        PlatformCase{"showSlotB", nullptr, "AdmobManager.ShowBannerAd()V"},
+        // The bridge has no such method: nothing happens.
+        PlatformCase{"hideSlotB", nullptr, nullptr}, PlatformCase{"cacheSlot1", nullptr, nullptr},
+        PlatformCase{"privacyPolicy", nullptr, nullptr}, PlatformCase{"RATEUS", nullptr, nullptr}));
+
+TEST(PrivateMessage, AdRequestWithoutNativeSideDoesNothing) {
+    eng::Engine engine(eng::EngineConfig{});
+    privateMessage("showSlot1");
+    EXPECT_TRUE(engine.platform().nativeCalls().empty());
+    EXPECT_EQ(engine.platform().commands().size(), 1u);
+}
+
+TEST(StoreLinks, SettingsFileThenEnvironment) {
+    auto dir = std::filesystem::temp_directory_path() / ("store-links-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "store.cfg") << "# store\npackage_id = org.fun.app\n"
+                                        "developer_link = https://example.org/dev/{id}/page\n";
+    setenv("MAKEOVER_DEVELOPER_ID", "Fun Studio/1", 1);
+    app::StoreLinks links = app::StoreLinks::load(dir.string());
+    unsetenv("MAKEOVER_DEVELOPER_ID");
+    std::filesystem::remove_all(dir);
+
+    EXPECT_EQ(links.appPage(), "https://play.google.com/store/apps/details?id=org.fun.app");
+    // Ids are encoded, so an id can never change the rest of the address.
+    EXPECT_EQ(links.developerPage(), "https://example.org/dev/Fun%20Studio%2F1/page");
+}
+
+class FailingLayer : public eng::Layer {
+  public:
+    bool init() override { return false; }
+};
+class PlainLayer : public eng::Layer {};
+
+TEST(SceneFactory, FailedBuildLeavesAnEmptySceneAndNamesTheClass) {
+    eng::Engine engine(eng::EngineConfig{});
+    auto empty = app::createScene<FailingLayer>();
+    EXPECT_TRUE(empty->children().empty());
+    auto scene = app::createScene<PlainLayer>();
+    ASSERT_EQ(scene->children().size(), 1u);
+    EXPECT_EQ(static_cast<eng::Layer*>(scene->children()[0].get())->className(), "PlainLayer");
+}
+
+} // namespace

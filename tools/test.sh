@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: a warnings-as-errors build,
+# then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+"$root/tools/deps.sh"
+
+export SDL_AUDIODRIVER=dummy
+
+echo "== build (warnings are errors)"
+cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=Debug -DMAKEOVER_WERROR=ON >/dev/null
+cmake --build "$root/build-test" -j"$jobs"
+echo "== tests"
+ctest --test-dir "$root/build-test" --output-on-failure -j"$jobs"
+
+echo "== build with AddressSanitizer + UndefinedBehaviorSanitizer"
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DMAKEOVER_WERROR=ON -DMAKEOVER_SANITIZE=ON \
+  -DMAKEOVER_BENCH=OFF >/dev/null
+cmake --build "$root/build-asan" -j"$jobs"
+echo "== tests under the sanitizers"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
