@@ -50,7 +50,8 @@ void SdlAudio::play(int id, const std::string& path, bool loop, float volume) {
     if (loop) {
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
-        music_ = Mix_LoadMUS(path.c_str());
+        // By content, not by name: a track may be any format SDL_mixer reads.
+        music_ = Mix_LoadMUSType_RW(SDL_RWFromFile(path.c_str(), "rb"), MUS_NONE, 1);
         if (!music_) {
             reportOnce(path, Mix_GetError());
             return;

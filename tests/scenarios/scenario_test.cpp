@@ -54,6 +54,11 @@ std::vector<Scenario> allScenarios() {
     return out;
 }
 
+// Test names and failure messages show the script, not the struct's bytes.
+void PrintTo(const Scenario& s, std::ostream* os) {
+    *os << s.file.filename().string();
+}
+
 struct Result {
     int status = -1;
     std::string output;
@@ -93,8 +98,8 @@ TEST_P(ScenarioScripts, RunsToItsExpectedEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ScenarioScripts, testing::ValuesIn(allScenarios()),
-                         [](const testing::TestParamInfo<Scenario>& info) {
-                             std::string name = info.param.file.stem().string();
+                         [](const testing::TestParamInfo<Scenario>& param) {
+                             std::string name = param.param.file.stem().string();
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;

@@ -1,0 +1,112 @@
+#include "scenes/front/Scene_DailyBonus.h"
+
+#include "app/PrivateMessage.h"
+#include "app/SceneFactory.h"
+#include "app/SceneFlow.h"
+#include "app/StoredKeys.h"
+#include "engine/Actions.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Settings.h"
+#include "engine/Sprite.h"
+#include "helpers/MyClass.h"
+
+#include <algorithm>
+#include <string>
+
+std::unique_ptr<eng::Scene> Scene_DailyBonus::createScene() {
+    return app::createScene<Scene_DailyBonus>();
+}
+
+bool Scene_DailyBonus::init() {
+    if (!Layer::init()) return false;
+    eng::Settings& settings = eng::Engine::get().settings();
+
+    // Every touch stops here; only the collect button is meant to be touched.
+    eng::TouchListener touches;
+    touches.began = [](eng::Vec2) { return true; };
+    touches.moved = [](eng::Vec2) {};
+    touches.ended = [](eng::Vec2) {};
+    listenForTouches(std::move(touches));
+
+    coinBalance_ = settings.getInt(keys::kCoin, 0);
+
+    coinBar_ = addChild(eng::Sprite::create("c_coin_menu.png"), 20);
+    coinBar_->setPosition(coinBarPoint_);
+    // Waits at the origin until a collection sends it flying.
+    coinIcon_ = addChild(eng::Sprite::create("c_coin.png"), 20);
+
+    auto label = eng::Label::create(std::to_string(settings.getInt(keys::kPending, 0)),
+                                    "f_DalelandsUncialCondensed.otf", 32);
+    label->setColor({0, 0, 0});
+    label->setPosition(coinBarPoint_ + eng::Vec2{30, 0});
+    coinLabel_ = addChild(std::move(label), 20);
+
+    coinParticles_ = addChild(eng::ParticleSystem::create("p_coin.plist"), 20);
+    coinParticles_->setPosition(90, 948);
+    coinParticles_->stop();
+
+    auto collect = eng::MenuItem::create("c_btn_collect.png", "c_btn_collect_p.png",
+                                         [this](eng::Node* sender) { menuCloseCallback(sender); });
+    collect->setPosition(320, 188);
+    auto menu = eng::Menu::create();
+    menu->setPosition(0, 0);
+    collectBtn_ = menu->addItem(std::move(collect));
+    addChild(std::move(menu), 2);
+
+    background_ = addChild(eng::Sprite::create("sdb_bg.jpg"), 0);
+    background_->setPosition(320, 548);
+    addChild(eng::Sprite::create("sdp_name.png"), 0)->setPosition(320, 548);
+
+    for (int i = 0; i < 7; ++i) {
+        days_[i] = addChild(eng::Sprite::create("sdb_day_" + std::to_string(i + 1) + ".png"), i);
+        days_[i]->setPosition(dayPoints_[i]);
+        ticks_[i] = addChild(eng::Sprite::create("sdb_tick.png"), i);
+        ticks_[i]->setPosition(dayPoints_[i]);
+        ticks_[i]->setVisible(false);
+    }
+
+    dayIndex_ = settings.getInt(keys::kBonusDay, 0);
+    for (int i = 0; i < std::clamp(dayIndex_, 0, 7); ++i) ticks_[i]->setVisible(true);
+
+    listenForKeys([this](int keyCode) { onKeyReleased(keyCode); });
+    return true;
+}
+
+void Scene_DailyBonus::menuCloseCallback(eng::Node* sender) {
+    if (sender != collectBtn_ || collected_) return;
+    eng::Engine& engine = eng::Engine::get();
+    eng::Settings& settings = engine.settings();
+    collected_ = 1;
+    // A calendar already past its last step has nothing left to give.
+    const int d = dayIndex_;
+    const bool due = d >= 0 && d <= 6;
+    if (due) {
+        settings.setInt(keys::kBonusCount, 0);
+        settings.setInt(keys::kBonusStep, settings.getInt(keys::kBonusStep, 0) + 1);
+    }
+    engine.audio().play("m_click.mp3");
+    if (due) {
+        settings.setInt(keys::kBonusDay, d + 1);
+        coinIcon_->setPosition(dayPoints_[d]);
+        coinBalance_ += rewards_[d];
+        MyClass::coins(coinIcon_, coinLabel_, coinParticles_, rewards_[d]);
+        settings.setInt(keys::kCoin, coinBalance_);
+        coinBalance_ = settings.getInt(keys::kCoin, 0);
+        ticks_[d]->setVisible(true);
+    }
+    runAction(eng::sequence(eng::delay(1.0), eng::callFunc([] { flow::toSelection(); })));
+}
+
+void Scene_DailyBonus::onKeyReleased(int keyCode) {
+    if (keyCode != eng::kKeyBack || leaving_) return;
+    leaving_ = 1;
+    eng::Engine::get().audio().play("m_click.mp3");
+    privateMessage("showSlot1");
+    flow::toHome();
+}
