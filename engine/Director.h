@@ -48,6 +48,9 @@ class Director {
     double animationInterval() const { return interval_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool displayStats() const { return displayStats_; }
+    // The device's tilt sensor; no backend reads one yet, the switch is kept for when one does.
+    void setAccelerometerEnabled(bool on) { accelerometer_ = on; }
+    bool accelerometerEnabled() const { return accelerometer_; }
 
     // Stretch-to-fill: the design area covers the whole frame, x and y scaled apart.
     void setFrameSize(float widthPx, float heightPx);
@@ -106,6 +109,7 @@ class Director {
     bool ended_ = false;
     bool animating_ = true;
     bool displayStats_ = false;
+    bool accelerometer_ = false;
     double interval_ = 1.0 / 60;
     double time_ = 0;
     std::uint64_t frames_ = 0;

@@ -34,8 +34,8 @@ bool Scene_Home::init() {
     eng::Engine& engine = eng::Engine::get();
 
     // Sound 0 is the music of the first visit; the track starts afresh below.
-    // Our platforms have no accelerometer to switch off.
     engine.audio().stop(0);
+    engine.director().setAccelerometerEnabled(false);
 
     buildExitDialog();
 

@@ -1,0 +1,65 @@
+#include "app/SceneFlow.h"
+
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "scenes/activities/Scene_DressUp.h"
+#include "scenes/front/Reward_Video.h"
+#include "scenes/front/Scene_DailyBonus.h"
+#include "scenes/front/Scene_Home.h"
+#include "scenes/front/Scene_Loading.h"
+#include "scenes/front/Scene_Selection.h"
+
+#include <iterator>
+
+namespace flow {
+namespace {
+eng::Director& director() {
+    return eng::Engine::get().director();
+}
+} // namespace
+
+void toHome() {
+    director().replaceScene(Scene_Home::createScene(), kFade);
+}
+void toDailyBonus() {
+    director().replaceScene(Scene_DailyBonus::createScene(), kFade);
+}
+void toSelection() {
+    director().replaceScene(Scene_Selection::createScene(), kFade);
+}
+void toLoading() {
+    director().replaceScene(Scene_Loading::createScene(), kLoadingFade);
+}
+
+Factory activityFactory(int girl) {
+    // One line per girl; an empty entry is an activity not in the game yet.
+    static const Factory kActivities[] = {
+        &Scene_DressUp::createScene, // 0 dress-up
+        {},                          // 1 make-up
+        {},                          // 2 spa
+        {},                          // 3 photo
+    };
+    if (girl < 0 || girl >= static_cast<int>(std::size(kActivities))) return {};
+    return kActivities[girl];
+}
+
+bool toActivity(int girl) {
+    Factory make = activityFactory(girl);
+    if (!make) return false;
+    director().replaceScene(make(), kLoadingFade);
+    return true;
+}
+
+void replayActivity(const Factory& make) {
+    if (make) director().replaceScene(make(), kFade);
+}
+
+void pushRewardVideo() {
+    director().pushScene(Reward_Video::createScene(), kFade);
+}
+void popScene() {
+    director().popScene();
+}
+
+} // namespace flow

@@ -1,0 +1,363 @@
+#include "scenes/activities/ActivityFrame.h"
+
+#include "app/PrivateMessage.h"
+#include "app/StoredKeys.h"
+#include "engine/Actions.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Random.h"
+#include "engine/Settings.h"
+#include "engine/Sprite.h"
+#include "helpers/MyClass.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace {
+
+const eng::Vec2 kCentre{320, 548};
+constexpr int kPopupZ = 500;
+constexpr double kCollectEvery = 0.2;
+
+void play(const std::string& file) {
+    eng::Engine::get().audio().play(file);
+}
+
+eng::Settings& settings() {
+    return eng::Engine::get().settings();
+}
+
+eng::Sprite* addSprite(eng::Node* parent, const std::string& picture, eng::Vec2 at, int z) {
+    eng::Sprite* s = parent->addChild(eng::Sprite::create(picture), z);
+    s->setPosition(at);
+    return s;
+}
+
+// One button in a menu of its own, or added to `menu` when one is given.
+eng::MenuItem* addButton(eng::Node* parent, eng::Menu* menu, int menuZ, const std::string& normal,
+                         const std::string& pressed, eng::Vec2 at, eng::MenuItem::Callback callback) {
+    if (!menu) menu = parent->addChild(eng::Menu::create(), menuZ);
+    eng::MenuItem* item = menu->addItem(eng::MenuItem::create(normal, pressed, std::move(callback)));
+    item->setPosition(at);
+    return item;
+}
+
+// The cheers after a sparkle: the first category has a wider table.
+constexpr int kCheersFirst[] = {1, 2, 3, 4, 5, 6, 7, 8, 1, 8};
+constexpr int kCheersOther[] = {1, 2, 3, 4, 5, 6, 7, 8, 8};
+
+} // namespace
+
+ActivityFrame::ActivityFrame(ActivityValues values) : values_(std::move(values)) {
+    values_.categories = std::clamp(values_.categories, 0, kMaxCategories);
+    values_.items = std::clamp(values_.items, 0, kMaxItems);
+    for (std::size_t c = 0; c < values_.lockKeys.size() && c < kMaxCategories; ++c)
+        for (std::size_t j = 0; j < values_.lockKeys[c].size() && j < kMaxCategories; ++j)
+            lockKey[c][j] = values_.lockKeys[c][j];
+}
+
+int ActivityFrame::priceOf(int item) {
+    constexpr int kPrices[] = {50, 60, 80, 100};
+    int column = item - kFirstLocked;
+    return column >= 0 && column < 4 ? kPrices[column] : 0;
+}
+
+std::int32_t ActivityFrame::clampedSum(std::int64_t a, std::int64_t b) {
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(a + b, lo, hi));
+}
+
+bool ActivityFrame::itemLocked(int category, int item) const {
+    if (category < 0 || category >= kMaxCategories || item < kFirstLocked) return false;
+    int column = item - kFirstLocked;
+    if (column >= kMaxCategories || lockKey[category][column].empty()) return false;
+    return lockedValue(lockValue[category][column]);
+}
+
+bool ActivityFrame::init() {
+    if (!Layer::init()) return false;
+    privateMessage("cacheSlot1");
+    listenForTouches(eng::TouchListener{[this](eng::Vec2 p) {
+                                            onTouchBegan(p);
+                                            return true;
+                                        },
+                                        [this](eng::Vec2 p) { onTouchMoved(p); },
+                                        [this](eng::Vec2 p) { onTouchEnded(p); }, nullptr});
+    buildCompletionPopup();
+    buildStorePopup();
+    buildMiniStorePopup();
+    buildNextButton();
+
+    coinCount = coinShown = settings().getInt(keys::kCoin, 0);
+    schedule([this](double dt) { coinCollect(dt); }, kCollectEvery, "coinCollect");
+
+    for (int c = 0; c < kMaxCategories; ++c)
+        for (int j = 0; j < kMaxCategories; ++j)
+            if (!lockKey[c][j].empty()) lockValue[c][j] = settings().getInt(lockKey[c][j], 0);
+
+    buildContent();
+    for (int c = 0; c < values_.categories; ++c)
+        if (categoryButton[c]) categoryRect[c] = categoryButton[c]->boundingBox();
+
+    buildCounter();
+    for (eng::Vec2 at : values_.sparkles) {
+        eng::ParticleSystem* p = addChild(eng::ParticleSystem::create("p_done.plist"), 50);
+        p->setPosition(at);
+        p->stop();
+        sparkles_.push_back(p);
+    }
+    finalParticles_ = addChild(eng::ParticleSystem::create("p_final_screen.plist"), 50);
+    finalParticles_->setPosition(kCentre);
+    finalParticles_->stop();
+
+    listenForKeys([this](int code) { onBackKey(code); });
+    return true;
+}
+
+void ActivityFrame::buildCompletionPopup() {
+    completePopup_ = addSprite(this, "c_complete.png", {320, 1148}, kPopupZ);
+    completePopup_->setVisible(false);
+    eng::Menu* menu = completePopup_->addChild(eng::Menu::create(), kPopupZ);
+    auto add = [&](const char* normal, const char* pressed, eng::Vec2 at) {
+        return addButton(completePopup_, menu, 0, normal, pressed, at,
+                         [this](eng::Node* sender) { levelComplete(sender); });
+    };
+    homeButton_ = add("c_home.png", "c_home_p.png", {195, 698});
+    rateButton_ = add("c_rate_us.png", "c_rate_us_p.png", {445, 698});
+    againButton_ = add("c_play_again.png", "c_play_again_p.png", {195, 578});
+    nextSceneButton_ = add("c_next.png", "c_next_p.png", {445, 578});
+    moreGamesButton_ = add("c_more_games.png", "c_more_games_p.png", {320, 458});
+}
+
+void ActivityFrame::buildStorePopup() {
+    storePopup_ = addSprite(this, "c_coin_bg.png", kCentre, kPopupZ);
+    storePopup_->setVisible(false);
+    eng::Menu* menu = storePopup_->addChild(eng::Menu::create(), 1);
+    auto onBuy = [this](eng::Node* sender) { buyCoin(sender); };
+    buyButton_ = addButton(storePopup_, menu, 0, "c_coin_buy.png", "c_coin_buy_p.png", {100, 58}, onBuy);
+    cancelButton_ =
+        addButton(storePopup_, menu, 0, "c_coin_cancel.png", "c_coin_cancel.png", {260, 58}, onBuy);
+    priceLabel_ = storePopup_->addChild(eng::Label::create("0", "f_MarkerFelt.ttf", 32), 1);
+    priceLabel_->setPosition(220, 188);
+    priceLabel_->setColor({255, 255, 255});
+    priceLabel_->setScale(1.3f);
+}
+
+void ActivityFrame::buildMiniStorePopup() {
+    miniStorePopup_ = addSprite(this, "c_store_bg.png", kCentre, kPopupZ);
+    miniStorePopup_->setVisible(false);
+    auto add = [this](int n, eng::Vec2 at) {
+        std::string name = "c_btn_store_" + std::to_string(n);
+        return addButton(miniStorePopup_, nullptr, 1, name + ".png", name + "_p.png", at,
+                         [this](eng::Node* sender) { playMiniStore(sender); });
+    };
+    videoButton_ = add(1, {320, 668});
+    miniGamesButton_ = add(2, {320, 468});
+    closeButton_ = add(3, {610, 808});
+}
+
+void ActivityFrame::buildNextButton() {
+    nextButton_ = addButton(this, nullptr, 55, "c_btn_next.png", "c_btn_next_p.png", values_.nextButton,
+                            [this](eng::Node* sender) { MenuCloseCallback(sender); });
+    nextButton_->setScale(values_.nextButtonScale);
+    nextButton_->setVisible(false);
+    nextButton_->runAction(
+        eng::repeatForever(eng::sequence(eng::moveBy(0.3, {10, 0}), eng::moveBy(0.3, {-10, 0}))));
+}
+
+void ActivityFrame::buildCounter() {
+    flyingCoin_ = addSprite(this, "c_coin.png", kCentre, 51);
+    flyingCoin_->setVisible(false);
+    counterIcon_ = addSprite(this, "c_coin_menu.png", {320, 998}, 50);
+    counterLabel_ =
+        addChild(eng::Label::create(std::to_string(coinCount), "f_DalelandsUncialCondensed.otf", 32), 55);
+    counterLabel_->setPosition(counterIcon_->position() + eng::Vec2{25, -2});
+    counterLabel_->setColor({0, 0, 0});
+}
+
+// A popup put away mid-flight must not carry its flight into the next opening.
+void ActivityFrame::closePopup(eng::Node* popup) {
+    popup->stopAllActions();
+    popup->setVisible(false);
+}
+
+void ActivityFrame::pickerTouchBegan(eng::Vec2 point) {
+    for (int c = 0; c < values_.categories; ++c) {
+        if (categoryRect[c].contains(point) && !categoryOpen[c] && !itemBusy) {
+            itemBusy = true;
+            play("m_click.mp3");
+            categoryIndex = c;
+            openCategory(c);
+            itemBusy = false;
+        }
+    }
+    if (categoryIndex < 0 || categoryIndex >= values_.categories || !categoryOpen[categoryIndex]) return;
+    for (int i = 0; i < values_.items; ++i) {
+        eng::Sprite* button = itemButton[categoryIndex][i];
+        if (!button) continue;
+        itemRect[i] = button->boundingBox();
+        if (!itemRect[i].contains(point) || itemBusy) continue;
+        play("m_click.mp3");
+        itemIndex = i;
+        itemBusy = true;
+        if (itemLocked(categoryIndex, i))
+            openStore(i);
+        else
+            applyItem(categoryIndex, i);
+    }
+}
+
+void ActivityFrame::openCategory(int category) {
+    for (int c = 0; c < values_.categories; ++c) {
+        categoryOpen[c] = false;
+        for (int i = 0; i < values_.items; ++i) {
+            if (itemButton[c][i]) itemButton[c][i]->setVisible(false);
+            if (priceBadge[c][i]) priceBadge[c][i]->setVisible(false);
+        }
+    }
+    categoryOpen[category] = true;
+    for (int i = 0; i < values_.items; ++i) {
+        if (itemButton[category][i]) itemButton[category][i]->setVisible(true);
+        eng::Sprite* badge = i >= kFirstLocked ? priceBadge[category][i - kFirstLocked] : nullptr;
+        if (badge && itemLocked(category, i)) badge->setVisible(true);
+    }
+}
+
+// The locked item waits in the store popup; itemBusy stays set until it closes.
+void ActivityFrame::openStore(int item) {
+    priceLabel_->setText(std::to_string(priceOf(item)));
+    storePopup_->stopAllActions();
+    MyClass::buyCoins(storePopup_);
+}
+
+void ActivityFrame::itemApplied(int category) {
+    if (category >= 0 && category < kMaxCategories) categoryUsed[category] = true;
+    bool all = values_.categories > 0;
+    for (int c = 0; c < values_.categories; ++c) all = all && categoryUsed[c];
+    if (all) nextButton_->setVisible(true);
+    itemBusy = false;
+}
+
+void ActivityFrame::coinCollect(double) {
+    std::int32_t pending = settings().getInt(keys::kPending, values_.pendingDefault);
+    settings().setInt(keys::kCoin, clampedSum(pending, coinCount));
+    coinCount = settings().getInt(keys::kCoin, 0);
+    settings().setInt(keys::kPending, 0);
+    if (coinCount != coinShown) {
+        coinShown = coinCount;
+        counterLabel_->setText(std::to_string(coinCount));
+    }
+}
+
+void ActivityFrame::buyCoin(eng::Node* sender) {
+    play("m_click.mp3");
+    if (sender == cancelButton_) {
+        closePopup(storePopup_);
+        itemBusy = false;
+        return;
+    }
+    if (sender != buyButton_) return;
+    itemBusy = false;
+    int column = itemIndex - kFirstLocked;
+    if (itemIndex < kFirstLocked || itemIndex >= values_.items || column >= kMaxCategories ||
+        lockKey[categoryIndex][column].empty())
+        return;
+    int price = priceOf(itemIndex);
+    if (coinCount < price) {
+        play("m_wrong.mp3");
+        storePopup_->stopAllActions();
+        miniStorePopup_->stopAllActions();
+        MyClass::miniGameBtn(miniStorePopup_, storePopup_);
+        itemBusy = true;
+        return;
+    }
+    if (static_cast<std::size_t>(itemIndex) < values_.itemPlaces.size())
+        flyingCoin_->setPosition(values_.itemPlaces[itemIndex]);
+    coinCount = clampedSum(coinCount, -price);
+    MyClass::coins(flyingCoin_, counterLabel_, coinCount);
+    settings().setInt(keys::kCoin, coinCount);
+    const std::string& key = lockKey[categoryIndex][column];
+    settings().setInt(key, price);
+    coinCount = settings().getInt(keys::kCoin, 0);
+    lockValue[categoryIndex][column] = settings().getInt(key, 0);
+    closePopup(storePopup_);
+    if (eng::Sprite* badge = priceBadge[categoryIndex][column]) badge->setVisible(false);
+    play("m_coin.mp3");
+}
+
+void ActivityFrame::playMiniStore(eng::Node* sender) {
+    play("m_click.mp3");
+    if (sender == videoButton_) {
+        flow::pushRewardVideo();
+    } else if (sender == miniGamesButton_) {
+        // The mini-game menu is pushed from here once it is in the game.
+    } else if (sender == closeButton_) {
+        itemBusy = false;
+        closePopup(miniStorePopup_);
+    }
+}
+
+void ActivityFrame::MenuCloseCallback(eng::Node* sender) {
+    if (sender != nextButton_) return;
+    play("m_click.mp3");
+    nextButton_->setVisible(false);
+    privateMessage("showSlot1");
+    // Never cleared: the scene is left through the popup.
+    itemBusy = true;
+    onNextPressed();
+    MyClass::levelComplete(completePopup_, finalParticles_);
+    if (values_.countsTowardBonus)
+        settings().setInt(keys::kBonusCount, clampedSum(settings().getInt(keys::kBonusCount, 1), 1));
+}
+
+void ActivityFrame::levelComplete(eng::Node* sender) {
+    play("m_click.mp3");
+    if (sender == homeButton_) {
+        cleanupTree();
+        flow::toHome();
+    } else if (sender == againButton_) {
+        cleanupTree();
+        flow::replayActivity(values_.playAgain);
+    } else if (sender == nextSceneButton_) {
+        cleanupTree();
+        flow::toSelection();
+    } else if (sender == rateButton_) {
+        privateMessage("rateUs");
+    } else if (sender == moreGamesButton_) {
+        privateMessage("moreGames");
+    }
+}
+
+void ActivityFrame::sparking() {
+    if (categoryIndex < 0 || categoryIndex > 5 || sparkles_.empty()) return;
+    bool first = categoryIndex == 0;
+    sparkles_.front()->runAction(eng::sequence(eng::callFunc([this, first] {
+                                                   for (eng::ParticleSystem* p : sparkles_) p->reset();
+                                                   play("m_sparking.mp3");
+                                                   int draw = eng::Engine::get().random().next();
+                                                   int n = first
+                                                               ? kCheersFirst[draw % std::size(kCheersFirst)]
+                                                               : kCheersOther[draw % std::size(kCheersOther)];
+                                                   play("m_random_" + std::to_string(n) + ".mp3");
+                                               }),
+                                               eng::delay(1.0), eng::callFunc([this] {
+                                                   for (eng::ParticleSystem* p : sparkles_) p->stop();
+                                               })));
+}
+
+void ActivityFrame::onBackKey(int code) {
+    if (code != eng::kKeyBack || backPressed) return;
+    backPressed = true;
+    play("m_click.mp3");
+    cleanupTree();
+    privateMessage("showSlot1");
+    flow::toHome();
+    runAction(eng::sequence(eng::delay(1.0), eng::callFunc([this] { backPressed = false; })));
+}
