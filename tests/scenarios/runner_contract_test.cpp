@@ -1,0 +1,98 @@
+// The scenario runner's contract as outside checks rely on it: exit statuses and
+// messages that name the line.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string output;
+};
+
+Result runGame(const std::string& args, const std::string& script) {
+    std::string cmd = std::string("printf '%b' '") + script + "' | " + MAKEOVER_BINARY + " --assets " +
+                      MAKEOVER_ASSETS_DIR + " --seed 1 " + args + " 2>&1";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+struct ContractCase {
+    const char* args;
+    const char* script;
+    int status;
+    const char* says; // part of what it prints
+};
+
+void PrintTo(const ContractCase& c, std::ostream* os) {
+    *os << c.args << " | " << c.says;
+}
+
+class RunnerContract : public testing::TestWithParam<ContractCase> {};
+
+TEST_P(RunnerContract, ExitsAndSays) {
+    const ContractCase& c = GetParam();
+    Result r = runGame(c.args, c.script);
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerContract,
+    testing::Values(
+        ContractCase{"--headless --script -", "wait 1\\nexpect scene Scene_Splash\\n", 0, ""},
+        ContractCase{"--headless --script -", "# a comment\\nwait 4.2\\nexpect scene Scene_Splash\\n", 1,
+                     "line 3: expected scene Scene_Splash, found Scene_Home"},
+        ContractCase{"--headless --script -", "wait 1\\nexpect key coin 5\\n", 1,
+                     "line 2: expected key coin = 5, found nothing stored"},
+        // A malformed line stops the run before anything plays.
+        ContractCase{"--headless --script -", "wait 1\\ntap 10\\n", 2, "line 2: tap takes 2 numbers"},
+        ContractCase{"--headless --script -", "wait 1\\n\\njump 3\\n", 2, "line 3: unknown command"},
+        ContractCase{"--headless --script -", "wait -1\\n", 2, "line 1: a duration cannot be negative"},
+        ContractCase{"--headless --script -", "set coin 99999999999\\n", 2, "line 1: set takes"},
+        ContractCase{"--headless --script -", "expect sound\\n", 2, "line 1: malformed expect sound"},
+        ContractCase{"--headless --fps 0 --script -", "", 2, "--fps takes a whole number"},
+        ContractCase{"--headless", "", 2, "--headless needs --script"},
+        ContractCase{"--headless --script - --bogus", "", 2, "unknown option '--bogus'"},
+        ContractCase{"--headless --script /nonexistent/script.txt", "", 2, "cannot read script"},
+        // An unknown picture draws as nothing; the screenshot is still written.
+        ContractCase{"--headless --script -", "screenshot /dev/null/x.png\\n", 1, "line 1: "}));
+
+TEST(RunnerDump, HoldsEveryListedField) {
+    Result r = runGame("--headless --script -", "wait 4.5\\nkey back\\ndump -\\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* field : {"\"time\":",
+                              "\"scenes\":[{\"class\":\"Scene_Home\"}]",
+                              "\"keys\":{",
+                              "\"sounds\":[",
+                              "\"file\":\"m_bg.mp3\",\"loop\":true",
+                              "\"commands\":[",
+                              "\"showSlot1\"",
+                              "\"urls\":[",
+                              "\"tree\":{",
+                              "\"type\":\"sprite\"",
+                              "\"class\":\"Scene_Home\"",
+                              "\"picture\":\"sh_bg.jpg\"",
+                              "\"pos\":[",
+                              "\"z\":",
+                              "\"scale\":",
+                              "\"rotation\":",
+                              "\"opacity\":",
+                              "\"visible\":",
+                              "\"shown\":",
+                              "\"box\":[",
+                              "\"children\":["})
+        EXPECT_NE(r.output.find(field), std::string::npos) << field;
+}
+
+} // namespace
