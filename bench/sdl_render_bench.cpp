@@ -23,14 +23,14 @@ namespace {
 
 using Factory = std::function<std::unique_ptr<eng::Scene>()>;
 
-// A scene run for a few seconds (past its slide-ins), drawn offscreen.
-void drawScene(benchmark::State& state, Factory make) {
+// A scene run for `frames` (past its slide-ins), drawn offscreen.
+void drawScene(benchmark::State& state, Factory make, int frames = 300) {
     eng::EngineConfig c;
     c.assetsDir = MAKEOVER_ASSETS_DIR;
     c.seed = 1;
     eng::Engine engine(c);
     engine.director().runWithScene(make());
-    for (int i = 0; i < 300; ++i) engine.director().step(1.0 / 60);
+    for (int i = 0; i < frames; ++i) engine.director().step(1.0 / 60);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1096, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
@@ -49,12 +49,25 @@ void drawScene(benchmark::State& state, Factory make) {
     SDL_FreeSurface(surface);
 }
 
-void BM_DrawSplash(benchmark::State& s) { drawScene(s, &Scene_Splash::createScene); }
-void BM_DrawHome(benchmark::State& s) { drawScene(s, &Scene_Home::createScene); }
-void BM_DrawDailyBonus(benchmark::State& s) { drawScene(s, &Scene_DailyBonus::createScene); }
-void BM_DrawSelection(benchmark::State& s) { drawScene(s, &Scene_Selection::createScene); }
-void BM_DrawLoading(benchmark::State& s) { drawScene(s, &Scene_Loading::createScene); }
-void BM_DrawDressUp(benchmark::State& s) { drawScene(s, &Scene_DressUp::createScene); }
+// Half a second in: the splash leaves after 3 s.
+void BM_DrawSplash(benchmark::State& s) {
+    drawScene(s, &Scene_Splash::createScene, 30);
+}
+void BM_DrawHome(benchmark::State& s) {
+    drawScene(s, &Scene_Home::createScene);
+}
+void BM_DrawDailyBonus(benchmark::State& s) {
+    drawScene(s, &Scene_DailyBonus::createScene);
+}
+void BM_DrawSelection(benchmark::State& s) {
+    drawScene(s, &Scene_Selection::createScene);
+}
+void BM_DrawLoading(benchmark::State& s) {
+    drawScene(s, &Scene_Loading::createScene);
+}
+void BM_DrawDressUp(benchmark::State& s) {
+    drawScene(s, &Scene_DressUp::createScene);
+}
 BENCHMARK(BM_DrawSplash)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawHome)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawDailyBonus)->Unit(benchmark::kMillisecond);
