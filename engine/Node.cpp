@@ -99,10 +99,11 @@ Vec2 Node::toWorld(Vec2 local) const {
     return worldTransform().apply(local);
 }
 
-Rect Node::boundingBox() const {
-    Affine m = localTransform();
-    Vec2 c[4] = {m.apply({0, 0}), m.apply({contentSize_.width, 0}), m.apply({0, contentSize_.height}),
-                 m.apply({contentSize_.width, contentSize_.height})};
+namespace {
+// The axis-aligned box around a size's rectangle under a transform.
+Rect boxOf(const Affine& m, Size size) {
+    Vec2 c[4] = {m.apply({0, 0}), m.apply({size.width, 0}), m.apply({0, size.height}),
+                 m.apply({size.width, size.height})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const auto& p : c) {
         x0 = std::min(x0, p.x);
@@ -111,6 +112,15 @@ Rect Node::boundingBox() const {
         y1 = std::max(y1, p.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
+}
+} // namespace
+
+Rect Node::boundingBox() const {
+    return boxOf(localTransform(), contentSize_);
+}
+
+Rect Node::worldBoundingBox() const {
+    return boxOf(worldTransform(), contentSize_);
 }
 
 void Node::runAction(std::unique_ptr<Action> action) {

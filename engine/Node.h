@@ -67,6 +67,8 @@ class Node {
     bool shown() const;
     // Local rectangle transformed into the parent's space (axis-aligned).
     Rect boundingBox() const;
+    // The same in design points.
+    Rect worldBoundingBox() const;
     Affine localTransform() const;
     Affine worldTransform() const;
     Vec2 toLocal(Vec2 world) const;

@@ -62,18 +62,8 @@ std::string num(double v) {
 }
 
 std::string worldBox(const eng::Node& n) {
-    eng::Affine m = n.worldTransform();
-    eng::Size s = n.contentSize();
-    eng::Vec2 c[4] = {m.apply({0, 0}), m.apply({s.width, 0}), m.apply({0, s.height}),
-                      m.apply({s.width, s.height})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const auto& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return "[" + num(x0) + "," + num(y0) + "," + num(x1 - x0) + "," + num(y1 - y0) + "]";
+    eng::Rect b = n.worldBoundingBox();
+    return "[" + num(b.x) + "," + num(b.y) + "," + num(b.width) + "," + num(b.height) + "]";
 }
 
 void writeNode(std::ostringstream& o, const eng::Node& n) {

@@ -1,6 +1,8 @@
 // The desktop window under Xvfb: it shows what the headless runner shows, and a
 // recorded session replays headless to the same state.
 
+#include "support/RunCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -19,21 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
-
-Result sh(const std::string& command) {
-    Result r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using Result = testsupport::CommandResult;
 
 class DesktopWindow : public testing::Test {
   protected:
@@ -93,11 +81,13 @@ TEST_F(DesktopWindow, ShowsWhatTheHeadlessRunnerShows) {
     std::ofstream(dir_ / "road.txt")
         << std::ifstream(fs::path(MAKEOVER_TESTS_DIR) / "desktop" / "road.txt").rdbuf();
     std::string script = (dir_ / "road.txt").string();
-    Result window = sh("cd " + dir_.string() + "/ && mkdir -p window && cd window && " +
-                       onDisplay(game("--data " + (dir_ / "w.db").string() + " --script " + script)));
+    Result window = testsupport::runCommand(
+        "cd " + dir_.string() + "/ && mkdir -p window && cd window && " +
+        onDisplay(game("--data " + (dir_ / "w.db").string() + " --script " + script)));
     ASSERT_EQ(window.status, 0) << window.output;
-    Result headless = sh("cd " + dir_.string() + " && mkdir -p headless && cd headless && " +
-                         game("--headless --data " + (dir_ / "h.db").string() + " --script " + script));
+    Result headless = testsupport::runCommand(
+        "cd " + dir_.string() + " && mkdir -p headless && cd headless && " +
+        game("--headless --data " + (dir_ / "h.db").string() + " --script " + script));
     ASSERT_EQ(headless.status, 0) << headless.output;
     // Two renderers sample and blend a little differently; the frames must agree
     // everywhere but at edges.
@@ -119,7 +109,7 @@ TEST_F(DesktopWindow, RecordedSessionReplaysHeadlessToTheSameState) {
                          "xdotool mousemove --window $wid 195 648 click 1; sleep 2; "
                          "xdotool key --window $wid Escape; sleep 2; "
                          "kill -TERM $pid; wait $pid";
-    Result window = sh(onDisplay(player));
+    Result window = testsupport::runCommand(onDisplay(player));
     ASSERT_EQ(window.status, 0) << window.output;
     std::string recorded;
     {
@@ -128,13 +118,13 @@ TEST_F(DesktopWindow, RecordedSessionReplaysHeadlessToTheSameState) {
     }
     ASSERT_NE(recorded.find("press"), std::string::npos) << recorded;
     ASSERT_NE(recorded.find("expect key coin"), std::string::npos) << recorded;
-    Result replay = sh(game("--headless --script " + rec));
+    Result replay = testsupport::runCommand(game("--headless --script " + rec));
     EXPECT_EQ(replay.status, 0) << replay.output << "\n" << recorded;
 }
 
 TEST_F(DesktopWindow, WithoutADisplaySaysHowToRunHeadless) {
-    Result r = sh("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
-                  game("--data " + (dir_ / "x.db").string()));
+    Result r = testsupport::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
+                                       game("--data " + (dir_ / "x.db").string()));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }

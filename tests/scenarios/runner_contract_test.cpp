@@ -1,6 +1,8 @@
 // The scenario runner's contract as outside checks rely on it: exit statuses and
 // messages that name the line.
 
+#include "support/RunCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -10,21 +12,12 @@
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
+using Result = testsupport::CommandResult;
 
 Result runGame(const std::string& args, const std::string& script) {
     std::string cmd = std::string("printf '%b' '") + script + "' | " + MAKEOVER_BINARY + " --assets " +
-                      MAKEOVER_ASSETS_DIR + " --seed 1 " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+                      MAKEOVER_ASSETS_DIR + " --seed 1 " + args;
+    return testsupport::runCommand(cmd);
 }
 
 struct ContractCase {

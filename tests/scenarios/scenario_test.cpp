@@ -5,6 +5,8 @@
 //   # fps: 30 60 240 run it at each of these frame rates (default 60)
 //   # data: fresh    run it on a fresh settings file (default: a store in memory)
 
+#include "support/RunCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -59,21 +61,7 @@ void PrintTo(const Scenario& s, std::ostream* os) {
     *os << s.file.filename().string();
 }
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
-
-Result run(const std::string& command) {
-    Result r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using Result = testsupport::CommandResult;
 
 class ScenarioScripts : public testing::TestWithParam<Scenario> {};
 
@@ -87,7 +75,7 @@ TEST_P(ScenarioScripts, RunsToItsExpectedEnd) {
                           " --headless --seed 7 --fps " + std::to_string(fps) + " --assets " +
                           MAKEOVER_ASSETS_DIR + " --script " + s.file.string();
         if (s.freshData) cmd += " --data " + (data / "settings.db").string();
-        Result r = run(cmd);
+        Result r = testsupport::runCommand(cmd);
         EXPECT_EQ(r.status, s.exitStatus) << s.file.filename() << " at " << fps << " fps:\n" << r.output;
         // The scenarios walk every scene: the asset pack must hold every file they use.
         for (const char* problem : {"missing picture", "broken picture", "missing sound", "missing font",
