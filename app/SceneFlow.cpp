@@ -4,6 +4,8 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "scenes/activities/Scene_DressUp.h"
+#include "scenes/activities/Scene_MakeUp.h"
+#include "scenes/activities/Scene_Photo.h"
 #include "scenes/front/Reward_Video.h"
 #include "scenes/front/Scene_DailyBonus.h"
 #include "scenes/front/Scene_Home.h"
@@ -36,9 +38,9 @@ Factory activityFactory(int girl) {
     // One line per girl; an empty entry is an activity not in the game yet.
     static const Factory kActivities[] = {
         &Scene_DressUp::createScene, // 0 dress-up
-        {},                          // 1 make-up
+        &Scene_MakeUp::createScene,  // 1 make-up
         {},                          // 2 spa
-        {},                          // 3 photo
+        &Scene_Photo::createScene,   // 3 photo
     };
     if (girl < 0 || girl >= static_cast<int>(std::size(kActivities))) return {};
     return kActivities[girl];

@@ -1,0 +1,189 @@
+// Scene_MakeUp's layout and motion where the scenario checks (shown / hidden) cannot
+// see: where things sit, which way a look flies, and the two sparkles over the eyes.
+
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/MenuItem.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "scenes/activities/Scene_MakeUp.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+class MakeUpTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        eng::EngineConfig config;
+        config.assetsDir = MAKEOVER_ASSETS_DIR;
+        engine_ = std::make_unique<eng::Engine>(config);
+    }
+
+    void start() {
+        engine_->director().runWithScene(Scene_MakeUp::createScene());
+        frames(1);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine_->director().step(kFrame);
+    }
+    void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
+    void tap(eng::Vec2 p) {
+        engine_->director().queueTouch(eng::TouchPhase::Began, p);
+        frames(1);
+        engine_->director().queueTouch(eng::TouchPhase::Ended, p);
+        frames(1);
+    }
+
+    eng::Node* layer() {
+        eng::Scene* scene = engine_->director().runningScene();
+        return scene && !scene->children().empty() ? scene->children().front().get() : nullptr;
+    }
+    std::vector<eng::Node*> find(const std::function<bool(eng::Node&)>& pred) {
+        std::vector<eng::Node*> out;
+        std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
+            if (pred(n)) out.push_back(&n);
+            for (const auto& c : n.children()) walk(*c);
+        };
+        if (eng::Node* l = layer()) walk(*l);
+        return out;
+    }
+    std::vector<eng::Node*> sprites(const std::string& picture) {
+        return find([&](eng::Node& n) {
+            auto* s = dynamic_cast<eng::Sprite*>(&n);
+            return s && s->picture() == picture;
+        });
+    }
+    std::vector<eng::ParticleSystem*> sparkles() {
+        std::vector<eng::ParticleSystem*> out;
+        for (eng::Node* n : find([](eng::Node& n) {
+                 auto* p = dynamic_cast<eng::ParticleSystem*>(&n);
+                 return p && p->file() == "p_done.plist";
+             }))
+            out.push_back(static_cast<eng::ParticleSystem*>(n));
+        return out;
+    }
+    // The one flying copy: the layer's only child at z 7.
+    eng::Node* flyingCopy() {
+        auto found = find([this](eng::Node& n) { return n.parent() == layer() && n.zOrder() == 7; });
+        return found.size() == 1 ? found.front() : nullptr;
+    }
+
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+void expectAt(const eng::Node* n, float x, float y) {
+    ASSERT_NE(n, nullptr);
+    EXPECT_NEAR(n->position().x, x, 0.01f);
+    EXPECT_NEAR(n->position().y, y, 0.01f);
+}
+
+TEST_F(MakeUpTest, PickerAndSparklesSitAtTheirPoints) {
+    start();
+    const float categoryX[] = {80, 220, 360, 530};
+    for (int c = 0; c < 4; ++c) {
+        std::string k = std::to_string(c + 1);
+        auto button = sprites("sm_btn_" + k + ".png");
+        ASSERT_EQ(button.size(), 1u);
+        expectAt(button[0], categoryX[c], 148);
+        for (int i = 0; i < 6; ++i) {
+            auto item = sprites("sm_btn_" + k + "_" + std::to_string(i + 1) + ".png");
+            ASSERT_EQ(item.size(), 1u);
+            expectAt(item[0], 540, 868 - 100.0f * i);
+            EXPECT_FALSE(item[0]->visible());
+        }
+    }
+    for (int m = 1; m <= 4; ++m) {
+        auto badges = sprites("c_coin_" + std::to_string(m) + ".png");
+        ASSERT_EQ(badges.size(), 4u) << m;
+        for (eng::Node* b : badges) {
+            expectAt(b, 510, 663 - 100.0f * (m - 1));
+            EXPECT_EQ(b->zOrder(), 20);
+        }
+    }
+    auto sp = sparkles();
+    ASSERT_EQ(sp.size(), 2u);
+    expectAt(sp[0], 390, 768);
+    expectAt(sp[1], 250, 768);
+    for (auto* p : sp) {
+        EXPECT_EQ(p->zOrder(), 50);
+        EXPECT_FALSE(p->active());
+    }
+    auto next = find([](eng::Node& n) {
+        auto* m = dynamic_cast<eng::MenuItem*>(&n);
+        return m && m->normalPicture() == "c_btn_next.png";
+    });
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_GE(next[0]->position().x, 520);
+    EXPECT_LE(next[0]->position().x, 530);
+    EXPECT_FLOAT_EQ(next[0]->position().y, 1018);
+}
+
+TEST_F(MakeUpTest, BlushFliesStraightFromItsPlaceAndBothSparklesBurst) {
+    start();
+    tap({80, 148});
+    // Item 1: its button at (540, 768), 20 left of and 80 below its place (560, 848).
+    tap({540, 768});
+    eng::Node* copy = flyingCopy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->visible());
+    // Two frames in: still near its place, barely grown.
+    EXPECT_NEAR(copy->position().x, 560, 10);
+    EXPECT_NEAR(copy->position().y, 848, 12);
+    EXPECT_LT(copy->scale(), 0.05f);
+    seconds(0.5 - 2 * kFrame);
+    EXPECT_NEAR(copy->position().x, 440, 1);
+    EXPECT_NEAR(copy->position().y, 698, 1);
+    EXPECT_NEAR(copy->scale(), 0.5, 0.02);
+    for (auto* p : sparkles()) EXPECT_FALSE(p->active());
+    seconds(0.5);
+    EXPECT_FALSE(copy->visible());
+    // The sparkle sequence started by the landing begins with the next frame.
+    frames(1);
+    for (auto* p : sparkles()) EXPECT_TRUE(p->active());
+    // Both burst together (the particle file's own emission is shorter than the 1 s
+    // after which sparking() stops them).
+    seconds(0.3);
+    for (auto* p : sparkles()) EXPECT_TRUE(p->active());
+    seconds(0.8);
+    for (auto* p : sparkles()) EXPECT_FALSE(p->active());
+    // The sparkles never move.
+    auto sp = sparkles();
+    expectAt(sp[0], 390, 768);
+    expectAt(sp[1], 250, 768);
+}
+
+TEST_F(MakeUpTest, EyebrowsOvershootRiseAndSettle) {
+    start();
+    tap({360, 148});
+    tap({540, 868}); // item 0, place (560, 948)
+    eng::Node* copy = flyingCopy();
+    ASSERT_NE(copy, nullptr);
+    seconds(1.0 - 2 * kFrame);
+    expectAt(copy, 340, 548);
+    EXPECT_FLOAT_EQ(copy->scale(), 1.0f);
+    EXPECT_TRUE(copy->visible());
+    seconds(0.3);
+    expectAt(copy, 340, 568);
+    for (auto* p : sparkles()) EXPECT_FALSE(p->active());
+    seconds(0.3);
+    expectAt(copy, 320, 543);
+    EXPECT_FALSE(copy->visible());
+    frames(1);
+    for (auto* p : sparkles()) EXPECT_TRUE(p->active());
+    auto worn = sprites("sm_eyebrow_1.png");
+    ASSERT_EQ(worn.size(), 2u); // the worn eyebrows and the hidden copy
+    EXPECT_TRUE(worn[0]->shown() || worn[1]->shown());
+    EXPECT_TRUE(sprites("sm_eye_brow.png").empty());
+}
+
+} // namespace
