@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "scenes/activities/Scene_DressUp.h"
+#include "scenes/activities/Scene_MakeUp.h"
+#include "scenes/activities/Scene_Photo.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,5 +61,19 @@ void BM_DressUpFrame(benchmark::State& s) {
                             {{560, 898}, {560, 748}}});
 }
 BENCHMARK(BM_DressUpFrame);
+
+void BM_MakeUpFrame(benchmark::State& s) {
+    frameWhileItemFlies(s, {&Scene_MakeUp::createScene,
+                            {{80, 148}, {220, 148}, {360, 148}, {530, 148}},
+                            {{540, 868}, {540, 768}}});
+}
+BENCHMARK(BM_MakeUpFrame);
+
+void BM_PhotoFrame(benchmark::State& s) {
+    frameWhileItemFlies(s, {&Scene_Photo::createScene,
+                            {{100, 108}, {240, 108}, {380, 108}, {520, 108}},
+                            {{80, 218}, {180, 218}}});
+}
+BENCHMARK(BM_PhotoFrame);
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "scenes/activities/Scene_DressUp.h"
+#include "scenes/activities/Scene_MakeUp.h"
+#include "scenes/activities/Scene_Photo.h"
 #include "scenes/front/Scene_DailyBonus.h"
 #include "scenes/front/Scene_Home.h"
 #include "scenes/front/Scene_Loading.h"
@@ -74,5 +76,13 @@ BENCHMARK(BM_DrawDailyBonus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSelection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawLoading)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawDressUp)->Unit(benchmark::kMillisecond);
+void BM_DrawMakeUp(benchmark::State& s) {
+    drawScene(s, &Scene_MakeUp::createScene);
+}
+void BM_DrawPhoto(benchmark::State& s) {
+    drawScene(s, &Scene_Photo::createScene);
+}
+BENCHMARK(BM_DrawMakeUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPhoto)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -63,7 +63,9 @@ std::string num(double v) {
 
 std::string worldBox(const eng::Node& n) {
     eng::Rect b = n.worldBoundingBox();
-    return "[" + num(b.x) + "," + num(b.y) + "," + num(b.width) + "," + num(b.height) + "]";
+    std::string out = "[";
+    for (float v : {b.x, b.y, b.width, b.height}) out.append(out.size() > 1 ? "," : "").append(num(v));
+    return out.append("]");
 }
 
 void writeNode(std::ostringstream& o, const eng::Node& n) {
