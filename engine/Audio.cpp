@@ -2,6 +2,7 @@
 
 #include "engine/Assets.h"
 #include "engine/AudioDevice.h"
+#include "engine/Engine.h"
 
 namespace eng {
 
@@ -19,6 +20,10 @@ int Audio::play(const std::string& file, bool loop, float volume) {
     }
     if (device_) device_->play(id, assets_.path(file), loop, volume);
     return id;
+}
+
+int playSound(const std::string& file) {
+    return Engine::get().audio().play(file);
 }
 
 void Audio::stop(int id) {

@@ -37,4 +37,7 @@ class Audio {
     int loopId_ = -1;
 };
 
+// Plays an effect once at full volume through the running engine.
+int playSound(const std::string& file);
+
 } // namespace eng

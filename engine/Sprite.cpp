@@ -22,6 +22,12 @@ void Sprite::draw(DrawList& out, const Affine& world, float opacity) const {
     drawPicture(out, picture_, world, contentSize(), color(), opacity, flipX_);
 }
 
+Sprite* addSprite(Node* parent, const std::string& picture, Vec2 at, int z) {
+    Sprite* s = parent->addChild(Sprite::create(picture), z);
+    s->setPosition(at);
+    return s;
+}
+
 void drawPicture(DrawList& out, const std::string& picture, const Affine& world, Size size, Color3 color,
                  float opacity, bool flipX) {
     if (size.width <= 0 || size.height <= 0 || opacity <= 0) return;

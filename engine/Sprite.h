@@ -28,6 +28,9 @@ class Sprite : public Node {
     bool flipX_ = false;
 };
 
+// Makes a sprite of `picture` at `at` in parent's space, z-ordered among its siblings.
+Sprite* addSprite(Node* parent, const std::string& picture, Vec2 at, int z);
+
 // Appends one picture quad covering `size` under `world`.
 void drawPicture(DrawList& out, const std::string& picture, const Affine& world, Size size, Color3 color,
                  float opacity, bool flipX = false);

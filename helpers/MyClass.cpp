@@ -14,14 +14,10 @@
 namespace {
 const eng::Vec2 kCentre{320, 548};
 
-void playOnce(const std::string& file) {
-    eng::Engine::get().audio().play(file);
-}
-
 void flyCoin(eng::Node* coin, eng::Label* counter, eng::Vec2 to, int value, std::function<void()> onArrival) {
     coin->setScale(2.0f);
     coin->setVisible(true);
-    playOnce("m_coin.mp3");
+    eng::playSound("m_coin.mp3");
     coin->runAction(eng::sequence(eng::spawn(eng::moveTo(0.5, to), eng::scaleTo(0.5, 0.0f)),
                                   eng::callFunc([coin, counter, value, onArrival] {
                                       counter->setText(std::to_string(value));
@@ -64,7 +60,7 @@ void MyClass::coins(eng::Node* coin, eng::Label* counter, eng::ParticleSystem* p
 void MyClass::levelComplete(eng::Node* popup, eng::ParticleSystem* particles) {
     particles->runAction(eng::sequence(
         eng::callFunc([particles] {
-            playOnce("m_scene_done.mp3");
+            eng::playSound("m_scene_done.mp3");
             particles->reset();
         }),
         eng::delay(3.0), eng::callFunc([popup, particles] {
@@ -81,7 +77,7 @@ void MyClass::buyCoins(eng::Node* panel) {
     panel->setPosition(320, -452);
     panel->setScale(0.0f);
     panel->setVisible(true);
-    playOnce("m_coin.mp3");
+    eng::playSound("m_coin.mp3");
     panel->runAction(flyIn(558, 0.2));
 }
 
@@ -97,11 +93,11 @@ void MyClass::miniGameBtn(eng::Node* incoming, eng::Node* outgoing) {
 void MyClass::Sparking(eng::ParticleSystem* particles, int count) {
     particles->runAction(eng::sequence(eng::callFunc([particles, count] {
                                            particles->reset();
-                                           playOnce("m_sparking.mp3");
+                                           eng::playSound("m_sparking.mp3");
                                            if (count <= 0) return;
                                            int k = eng::Engine::get().random().next() % count;
                                            if (k >= 0 && k <= 9)
-                                               playOnce("m_random_" + std::to_string(k + 1) + ".mp3");
+                                               eng::playSound("m_random_" + std::to_string(k + 1) + ".mp3");
                                        }),
                                        eng::delay(1.0), eng::callFunc([particles] { particles->stop(); })));
 }

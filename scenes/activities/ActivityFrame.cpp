@@ -25,18 +25,8 @@ const eng::Vec2 kCentre{320, 548};
 constexpr int kPopupZ = 500;
 constexpr double kCollectEvery = 0.2;
 
-void play(const std::string& file) {
-    eng::Engine::get().audio().play(file);
-}
-
 eng::Settings& settings() {
     return eng::Engine::get().settings();
-}
-
-eng::Sprite* addSprite(eng::Node* parent, const std::string& picture, eng::Vec2 at, int z) {
-    eng::Sprite* s = parent->addChild(eng::Sprite::create(picture), z);
-    s->setPosition(at);
-    return s;
 }
 
 // One button in a menu of its own, or added to `menu` when one is given.
@@ -122,7 +112,7 @@ bool ActivityFrame::init() {
 }
 
 void ActivityFrame::buildCompletionPopup() {
-    completePopup_ = addSprite(this, "c_complete.png", {320, 1148}, kPopupZ);
+    completePopup_ = eng::addSprite(this, "c_complete.png", {320, 1148}, kPopupZ);
     completePopup_->setVisible(false);
     eng::Menu* menu = completePopup_->addChild(eng::Menu::create(), kPopupZ);
     auto add = [&](const char* normal, const char* pressed, eng::Vec2 at) {
@@ -137,7 +127,7 @@ void ActivityFrame::buildCompletionPopup() {
 }
 
 void ActivityFrame::buildStorePopup() {
-    storePopup_ = addSprite(this, "c_coin_bg.png", kCentre, kPopupZ);
+    storePopup_ = eng::addSprite(this, "c_coin_bg.png", kCentre, kPopupZ);
     storePopup_->setVisible(false);
     eng::Menu* menu = storePopup_->addChild(eng::Menu::create(), 1);
     auto onBuy = [this](eng::Node* sender) { buyCoin(sender); };
@@ -151,7 +141,7 @@ void ActivityFrame::buildStorePopup() {
 }
 
 void ActivityFrame::buildMiniStorePopup() {
-    miniStorePopup_ = addSprite(this, "c_store_bg.png", kCentre, kPopupZ);
+    miniStorePopup_ = eng::addSprite(this, "c_store_bg.png", kCentre, kPopupZ);
     miniStorePopup_->setVisible(false);
     auto add = [this](int n, eng::Vec2 at) {
         std::string name = "c_btn_store_" + std::to_string(n);
@@ -173,9 +163,9 @@ void ActivityFrame::buildNextButton() {
 }
 
 void ActivityFrame::buildCounter() {
-    flyingCoin_ = addSprite(this, "c_coin.png", kCentre, 51);
+    flyingCoin_ = eng::addSprite(this, "c_coin.png", kCentre, 51);
     flyingCoin_->setVisible(false);
-    counterIcon_ = addSprite(this, "c_coin_menu.png", {320, 998}, 50);
+    counterIcon_ = eng::addSprite(this, "c_coin_menu.png", {320, 998}, 50);
     counterLabel_ =
         addChild(eng::Label::create(std::to_string(coinCount), "f_DalelandsUncialCondensed.otf", 32), 55);
     counterLabel_->setPosition(counterIcon_->position() + eng::Vec2{25, -2});
@@ -192,7 +182,7 @@ void ActivityFrame::pickerTouchBegan(eng::Vec2 point) {
     for (int c = 0; c < values_.categories; ++c) {
         if (categoryRect[c].contains(point) && !categoryOpen[c] && !itemBusy) {
             itemBusy = true;
-            play("m_click.mp3");
+            eng::playSound("m_click.mp3");
             categoryIndex = c;
             openCategory(c);
             itemBusy = false;
@@ -204,7 +194,7 @@ void ActivityFrame::pickerTouchBegan(eng::Vec2 point) {
         if (!button) continue;
         itemRect[i] = button->boundingBox();
         if (!itemRect[i].contains(point) || itemBusy) continue;
-        play("m_click.mp3");
+        eng::playSound("m_click.mp3");
         itemIndex = i;
         itemBusy = true;
         if (itemLocked(categoryIndex, i))
@@ -257,7 +247,7 @@ void ActivityFrame::coinCollect(double) {
 }
 
 void ActivityFrame::buyCoin(eng::Node* sender) {
-    play("m_click.mp3");
+    eng::playSound("m_click.mp3");
     if (sender == cancelButton_) {
         closePopup(storePopup_);
         itemBusy = false;
@@ -271,7 +261,7 @@ void ActivityFrame::buyCoin(eng::Node* sender) {
         return;
     int price = priceOf(itemIndex);
     if (coinCount < price) {
-        play("m_wrong.mp3");
+        eng::playSound("m_wrong.mp3");
         storePopup_->stopAllActions();
         miniStorePopup_->stopAllActions();
         MyClass::miniGameBtn(miniStorePopup_, storePopup_);
@@ -289,11 +279,11 @@ void ActivityFrame::buyCoin(eng::Node* sender) {
     lockValue[categoryIndex][column] = settings().getInt(key, 0);
     closePopup(storePopup_);
     if (eng::Sprite* badge = priceBadge[categoryIndex][column]) badge->setVisible(false);
-    play("m_coin.mp3");
+    eng::playSound("m_coin.mp3");
 }
 
 void ActivityFrame::playMiniStore(eng::Node* sender) {
-    play("m_click.mp3");
+    eng::playSound("m_click.mp3");
     if (sender == videoButton_) {
         flow::pushRewardVideo();
     } else if (sender == miniGamesButton_) {
@@ -306,7 +296,7 @@ void ActivityFrame::playMiniStore(eng::Node* sender) {
 
 void ActivityFrame::MenuCloseCallback(eng::Node* sender) {
     if (sender != nextButton_) return;
-    play("m_click.mp3");
+    eng::playSound("m_click.mp3");
     nextButton_->setVisible(false);
     privateMessage("showSlot1");
     // Never cleared: the scene is left through the popup.
@@ -318,7 +308,7 @@ void ActivityFrame::MenuCloseCallback(eng::Node* sender) {
 }
 
 void ActivityFrame::levelComplete(eng::Node* sender) {
-    play("m_click.mp3");
+    eng::playSound("m_click.mp3");
     if (sender == homeButton_) {
         cleanupTree();
         flow::toHome();
@@ -340,12 +330,12 @@ void ActivityFrame::sparking() {
     bool first = categoryIndex == 0;
     sparkles_.front()->runAction(eng::sequence(eng::callFunc([this, first] {
                                                    for (eng::ParticleSystem* p : sparkles_) p->reset();
-                                                   play("m_sparking.mp3");
+                                                   eng::playSound("m_sparking.mp3");
                                                    int draw = eng::Engine::get().random().next();
                                                    int n = first
                                                                ? kCheersFirst[draw % std::size(kCheersFirst)]
                                                                : kCheersOther[draw % std::size(kCheersOther)];
-                                                   play("m_random_" + std::to_string(n) + ".mp3");
+                                                   eng::playSound("m_random_" + std::to_string(n) + ".mp3");
                                                }),
                                                eng::delay(1.0), eng::callFunc([this] {
                                                    for (eng::ParticleSystem* p : sparkles_) p->stop();
@@ -355,7 +345,7 @@ void ActivityFrame::sparking() {
 void ActivityFrame::onBackKey(int code) {
     if (code != eng::kKeyBack || backPressed) return;
     backPressed = true;
-    play("m_click.mp3");
+    eng::playSound("m_click.mp3");
     cleanupTree();
     privateMessage("showSlot1");
     flow::toHome();

@@ -44,12 +44,6 @@ std::string piecePicture(int category, int number) {
     return std::string("sd_") + kPieces[category].name + "_" + std::to_string(number) + ".png";
 }
 
-eng::Sprite* addSprite(eng::Node* parent, const std::string& picture, eng::Vec2 at, int z) {
-    eng::Sprite* s = parent->addChild(eng::Sprite::create(picture), z);
-    s->setPosition(at);
-    return s;
-}
-
 ActivityValues dressUpValues() {
     ActivityValues v;
     v.nextButton = {120, 1018};
@@ -92,40 +86,40 @@ int& Scene_DressUp::chosenIndex(int category) {
 }
 
 void Scene_DressUp::buildContent() {
-    addSprite(this, "sd_bg.jpg", kCentre, -1);
-    addSprite(this, "sd_bar.png", {290, 548}, 1);
-    addSprite(this, "sd_bar_1.png", {345, 548}, 3);
-    girl_ = addSprite(this, "sd_chr.png", kCentre, 2);
+    eng::addSprite(this, "sd_bg.jpg", kCentre, -1);
+    eng::addSprite(this, "sd_bar.png", {290, 548}, 1);
+    eng::addSprite(this, "sd_bar_1.png", {345, 548}, 3);
+    girl_ = eng::addSprite(this, "sd_chr.png", kCentre, 2);
 
-    eyes_ = addSprite(girl_, "sd_chr_eyes_open.png", kCentre, 2);
+    eyes_ = eng::addSprite(girl_, "sd_chr_eyes_open.png", kCentre, 2);
     MyClass::eyeOpenClose(eyes_, "sd_chr_eyes_open.png", "sd_chr_eyes_close.png");
-    addSprite(girl_, "sd_hairs.png", kCentre, 5);
-    lips_ = addSprite(girl_, "sd_lips.png", kCentre, 2);
+    eng::addSprite(girl_, "sd_hairs.png", kCentre, 5);
+    lips_ = eng::addSprite(girl_, "sd_lips.png", kCentre, 2);
     // She starts in a dress of her own that is not one of the pieces.
     for (int c = 0; c < kCategories; ++c) {
-        worn_[c] = addSprite(girl_, piecePicture(c, c == 0 ? 6 : 1), kPieces[c].at, kPieces[c].z);
+        worn_[c] = eng::addSprite(girl_, piecePicture(c, c == 0 ? 6 : 1), kPieces[c].at, kPieces[c].z);
         worn_[c]->setVisible(c == 0);
     }
-    addSprite(girl_, "sd_arms.png", kCentre, 2);
+    eng::addSprite(girl_, "sd_arms.png", kCentre, 2);
 
     for (int c = 0; c < kCategories; ++c) {
-        flying_[c] = addSprite(this, piecePicture(c, 1), kPieces[c].at, 4);
+        flying_[c] = eng::addSprite(this, piecePicture(c, 1), kPieces[c].at, 4);
         flying_[c]->setVisible(false);
     }
 
     for (int c = 0; c < kCategories; ++c) {
         std::string k = std::to_string(c + 1);
-        categoryButton[c] = addSprite(this, "sd_btn_" + k + ".png", kCategoryPoints[c], 3);
+        categoryButton[c] = eng::addSprite(this, "sd_btn_" + k + ".png", kCategoryPoints[c], 3);
         for (int i = 0; i < kItems; ++i) {
             itemButton[c][i] =
-                addSprite(this, "sd_btn_" + k + "_" + std::to_string(i + 1) + ".png", kItemPlaces[i], 3);
+                eng::addSprite(this, "sd_btn_" + k + "_" + std::to_string(i + 1) + ".png", kItemPlaces[i], 3);
             itemButton[c][i]->setVisible(false);
         }
     }
     for (int c = 0; c < kCategories; ++c) {
         for (int m = 0; m < 3; ++m) {
             priceBadge[c][m] =
-                addSprite(this, "c_coin_" + std::to_string(m + 1) + ".png", kBadgePoints[m], 20);
+                eng::addSprite(this, "c_coin_" + std::to_string(m + 1) + ".png", kBadgePoints[m], 20);
             priceBadge[c][m]->setVisible(false);
         }
     }

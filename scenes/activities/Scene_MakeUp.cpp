@@ -33,12 +33,6 @@ std::string lookPicture(int category, int number) {
     return std::string("sm_") + kLookNames[category] + "_" + std::to_string(number) + ".png";
 }
 
-eng::Sprite* addSprite(eng::Node* parent, const std::string& picture, eng::Vec2 at, int z) {
-    eng::Sprite* s = parent->addChild(eng::Sprite::create(picture), z);
-    s->setPosition(at);
-    return s;
-}
-
 ActivityValues makeUpValues() {
     ActivityValues v;
     v.nextButton = {520, 1018};
@@ -80,38 +74,38 @@ int& Scene_MakeUp::chosenIndex(int category) {
 }
 
 void Scene_MakeUp::buildContent() {
-    addSprite(this, "sm_bg.jpg", kFace, -1);
-    addSprite(this, "sm_table.png", kFace, 3);
-    addSprite(this, "sm_bar.png", kFace, 3);
-    addSprite(this, "sm_chr.png", kFace, 2);
-    eyes_ = addSprite(this, "sm_eyes.png", kFace, 2);
+    eng::addSprite(this, "sm_bg.jpg", kFace, -1);
+    eng::addSprite(this, "sm_table.png", kFace, 3);
+    eng::addSprite(this, "sm_bar.png", kFace, 3);
+    eng::addSprite(this, "sm_chr.png", kFace, 2);
+    eyes_ = eng::addSprite(this, "sm_eyes.png", kFace, 2);
     MyClass::eyeOpenClose(eyes_, "sm_eyes.png", "sm_eyes_close.png");
-    addSprite(this, "sm_hairs.png", kFace, 5);
-    addSprite(this, "sm_lips.png", kFace, 4);
-    worn_[kBlush] = addSprite(this, "sm_blush_1.png", kFace, 2);
+    eng::addSprite(this, "sm_hairs.png", kFace, 5);
+    eng::addSprite(this, "sm_lips.png", kFace, 4);
+    worn_[kBlush] = eng::addSprite(this, "sm_blush_1.png", kFace, 2);
     worn_[kBlush]->setVisible(false);
-    worn_[kLenses] = addSprite(this, "sm_lens_1.png", kFace, 2);
+    worn_[kLenses] = eng::addSprite(this, "sm_lens_1.png", kFace, 2);
     worn_[kLenses]->setVisible(false);
-    worn_[kShade] = addSprite(this, "sm_eye_shade_1.png", kFace, 2);
+    worn_[kShade] = eng::addSprite(this, "sm_eye_shade_1.png", kFace, 2);
     worn_[kShade]->setVisible(false);
     // She starts with eyebrows of her own, which are not one of the looks.
-    worn_[kEyebrows] = addSprite(this, "sm_eye_brow.png", kFace, 2);
-    flying_ = addSprite(this, "sm_eye_brow.png", kFace, 7);
+    worn_[kEyebrows] = eng::addSprite(this, "sm_eye_brow.png", kFace, 2);
+    flying_ = eng::addSprite(this, "sm_eye_brow.png", kFace, 7);
     flying_->setVisible(false);
 
     for (int c = 0; c < kCategories; ++c) {
         std::string k = std::to_string(c + 1);
-        categoryButton[c] = addSprite(this, "sm_btn_" + k + ".png", kCategoryPoints[c], 3);
+        categoryButton[c] = eng::addSprite(this, "sm_btn_" + k + ".png", kCategoryPoints[c], 3);
         for (int i = 0; i < kItems; ++i) {
-            itemButton[c][i] = addSprite(this, "sm_btn_" + k + "_" + std::to_string(i + 1) + ".png",
-                                         kItemPlaces[i] + kButtonOffset, 3);
+            itemButton[c][i] = eng::addSprite(this, "sm_btn_" + k + "_" + std::to_string(i + 1) + ".png",
+                                              kItemPlaces[i] + kButtonOffset, 3);
             itemButton[c][i]->setVisible(false);
         }
     }
     for (int c = 0; c < kCategories; ++c) {
         for (int m = 0; m < kItems - kFirstLocked; ++m) {
             eng::Vec2 at = kItemPlaces[m + kFirstLocked] + kButtonOffset + kBadgeOffset;
-            priceBadge[c][m] = addSprite(this, "c_coin_" + std::to_string(m + 1) + ".png", at, 20);
+            priceBadge[c][m] = eng::addSprite(this, "c_coin_" + std::to_string(m + 1) + ".png", at, 20);
             priceBadge[c][m]->setVisible(false);
         }
     }

@@ -36,12 +36,6 @@ std::string decorationPicture(int category, int number) {
     return std::string("sp_") + kDecorations[category].name + "_" + std::to_string(number) + ".png";
 }
 
-eng::Sprite* addSprite(eng::Node* parent, const std::string& picture, eng::Vec2 at, int z) {
-    eng::Sprite* s = parent->addChild(eng::Sprite::create(picture), z);
-    s->setPosition(at);
-    return s;
-}
-
 ActivityValues photoValues() {
     ActivityValues v;
     v.nextButton = {520, 1018};
@@ -88,50 +82,50 @@ void Scene_Photo::buildContent() {
     coinBurst->setPosition(320, 998);
     coinBurst->stop();
 
-    addSprite(this, "sp_bar.png", kCentre, 6);
-    addSprite(this, "sp_bar_1.png", kCentre, 6);
-    addSprite(this, "sp_chr.png", kCentre, 2);
-    eyes_ = addSprite(this, "sp_eyes_open.png", kCentre, 2);
+    eng::addSprite(this, "sp_bar.png", kCentre, 6);
+    eng::addSprite(this, "sp_bar_1.png", kCentre, 6);
+    eng::addSprite(this, "sp_chr.png", kCentre, 2);
+    eyes_ = eng::addSprite(this, "sp_eyes_open.png", kCentre, 2);
     MyClass::eyeOpenClose(eyes_, "sp_eyes_open.png", "sp_eyes_close.png");
-    photo_ = addSprite(this, "sp_rect.png", kCentre, 2);
+    photo_ = eng::addSprite(this, "sp_rect.png", kCentre, 2);
     photoRect = photo_->boundingBox();
-    addSprite(this, "sp_bg.jpg", kCentre, 0);
-    addSprite(this, "sp_lips.png", kCentre, 2);
+    eng::addSprite(this, "sp_bg.jpg", kCentre, 0);
+    eng::addSprite(this, "sp_lips.png", kCentre, 2);
 
     // Nothing is on the photo yet. The curtain comes after the background at the same
     // z, so it is drawn over it.
-    emoji_ = addSprite(this, decorationPicture(kEmoji, 1), {400, 548}, 3);
+    emoji_ = eng::addSprite(this, decorationPicture(kEmoji, 1), {400, 548}, 3);
     emoji_->setVisible(false);
     emojiRect = emoji_->boundingBox();
-    curtain_ = addSprite(this, decorationPicture(kCurtain, 1), kCentre, 0);
+    curtain_ = eng::addSprite(this, decorationPicture(kCurtain, 1), kCentre, 0);
     curtain_->setVisible(false);
-    frame_ = addSprite(this, decorationPicture(kFrame, 1), kCentre, 2);
+    frame_ = eng::addSprite(this, decorationPicture(kFrame, 1), kCentre, 2);
     frame_->setVisible(false);
-    dialogue_ = addSprite(this, decorationPicture(kDialogue, 1), kCentre, 2);
+    dialogue_ = eng::addSprite(this, decorationPicture(kDialogue, 1), kCentre, 2);
     dialogue_->setVisible(false);
     dialogueRect = dialogue_->boundingBox();
 
-    replay_ = addSprite(this, "sp_replay.png", {520, 548}, 2);
+    replay_ = eng::addSprite(this, "sp_replay.png", {520, 548}, 2);
     replay_->setVisible(false);
     replay_->runAction(eng::repeatForever(eng::sequence(eng::rotateBy(0.6, 300), eng::rotateBy(0.6, -300))));
 
     for (int c = 0; c < kCategories; ++c) {
         std::string k = std::to_string(c + 1);
-        categoryButton[c] = addSprite(this, "sp_btn_" + k + ".png", kCategoryPoints[c], 7);
+        categoryButton[c] = eng::addSprite(this, "sp_btn_" + k + ".png", kCategoryPoints[c], 7);
     }
     for (int c = 0; c < kCategories; ++c) {
         std::string k = std::to_string(c + 1);
         for (int i = 0; i < kItems; ++i) {
             itemButton[c][i] =
-                addSprite(this, "sp_btn_" + k + "_" + std::to_string(i + 1) + ".png", kItemPlaces[i], 8);
+                eng::addSprite(this, "sp_btn_" + k + "_" + std::to_string(i + 1) + ".png", kItemPlaces[i], 8);
             itemButton[c][i]->setVisible(false);
         }
     }
     // Badge m sits on item m + 1 (the first locked item carries "c_coin_1.png").
     for (int c = 0; c < kCategories; ++c) {
         for (int m = 0; m < kItems - kFirstLocked; ++m) {
-            priceBadge[c][m] = addSprite(this, "c_coin_" + std::to_string(m + 1) + ".png",
-                                         kItemPlaces[m + kFirstLocked], 20);
+            priceBadge[c][m] = eng::addSprite(this, "c_coin_" + std::to_string(m + 1) + ".png",
+                                              kItemPlaces[m + kFirstLocked], 20);
             priceBadge[c][m]->setVisible(false);
         }
     }

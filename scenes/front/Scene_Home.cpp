@@ -19,12 +19,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-void playOnce(const std::string& file) {
-    eng::Engine::get().audio().play(file);
-}
-} // namespace
-
 std::unique_ptr<eng::Scene> Scene_Home::createScene() {
     return app::createScene<Scene_Home>();
 }
@@ -47,7 +41,7 @@ bool Scene_Home::init() {
     board->setPosition(390, 1508);
     board->runAction(eng::repeatForever(eng::sequence(eng::rotateTo(1.0, 5), eng::rotateTo(1.0, -5))));
     board->runAction(
-        eng::sequence(eng::moveTo(1.2, {390, 918}), eng::callFunc([] { playOnce("m_name.mp3"); })));
+        eng::sequence(eng::moveTo(1.2, {390, 918}), eng::callFunc([] { eng::playSound("m_name.mp3"); })));
 
     auto* gift = addChild(eng::Sprite::create("sh_gift.png"), 4);
     gift->setPosition(-180, 548);
@@ -155,7 +149,7 @@ bool Scene_Home::bonusDue() const {
 }
 
 void Scene_Home::eventHandler(eng::Node* sender) {
-    playOnce("m_click.mp3");
+    eng::playSound("m_click.mp3");
     if (sender == playBtn_) {
         cleanupTree();
         if (bonusDue())
@@ -174,7 +168,7 @@ void Scene_Home::eventHandler(eng::Node* sender) {
 void Scene_Home::onKeyReleased(int keyCode) {
     if (keyCode != eng::kKeyBack || backBusy_) return;
     backBusy_ = true;
-    playOnce("m_click.mp3");
+    eng::playSound("m_click.mp3");
     if (dialogOpen_) {
         showExitDialog(false);
     } else {
@@ -186,7 +180,7 @@ void Scene_Home::onKeyReleased(int keyCode) {
 }
 
 void Scene_Home::backMenuCallback(eng::Node* sender) {
-    playOnce("m_click.mp3");
+    eng::playSound("m_click.mp3");
     if (sender == yesBtn_) {
         eng::Engine::get().director().end();
         return;

@@ -15,10 +15,6 @@
 #include <string>
 
 namespace {
-void playOnce(const std::string& file) {
-    eng::Engine::get().audio().play(file);
-}
-
 // The first two girls answer with each other's voice.
 const char* const kVoices[4] = {"m_sel_2.mp3", "m_sel_1.mp3", "m_sel_3.mp3", "m_sel_4.mp3"};
 } // namespace
@@ -59,7 +55,7 @@ bool Scene_Selection::init() {
     particles_->stop();
 
     // The theme comes in with the first girl.
-    runAction(eng::sequence(eng::delay(1.0), eng::callFunc([] { playOnce("m_select.mp3"); })));
+    runAction(eng::sequence(eng::delay(1.0), eng::callFunc([] { eng::playSound("m_select.mp3"); })));
 
     listenForKeys([this](int keyCode) { onKeyReleased(keyCode); });
     return true;
@@ -69,7 +65,7 @@ void Scene_Selection::reveal() {
     ++revealed_;
     if (revealed_ < 0 || revealed_ > 3) return;
     girls_[revealed_]->runAction(
-        eng::sequence(eng::scaleTo(0.4, 1.0f), eng::callFunc([] { playOnce("m_popup.mp3"); }),
+        eng::sequence(eng::scaleTo(0.4, 1.0f), eng::callFunc([] { eng::playSound("m_popup.mp3"); }),
                       eng::scaleTo(0.1, 0.9f), eng::scaleTo(0.1, 1.0f), eng::scaleTo(0.1, 1.0f)));
 }
 
@@ -89,11 +85,11 @@ bool Scene_Selection::onTouchBegan(eng::Vec2 point) {
         const eng::Rect& box = hitBoxes_[i];
         bool hit = box.width > 0 && box.height > 0 && box.contains(point);
         if (!hit || chosen_) continue;
-        playOnce("m_click.mp3");
+        eng::playSound("m_click.mp3");
         particles_->setPosition(point);
         particles_->reset();
         chosen_ = true;
-        playOnce(kVoices[i]);
+        eng::playSound(kVoices[i]);
         names_[i]->stopAllActions();
         names_[i]->runAction(eng::sequence(eng::delay(1.0), eng::callFunc([] { flow::toLoading(); })));
         eng::Engine::get().settings().setInt(keys::kCharacter, i);
@@ -104,7 +100,7 @@ bool Scene_Selection::onTouchBegan(eng::Vec2 point) {
 void Scene_Selection::onKeyReleased(int keyCode) {
     if (keyCode != eng::kKeyBack || backBusy_) return;
     backBusy_ = true;
-    playOnce("m_click.mp3");
+    eng::playSound("m_click.mp3");
     privateMessage("showSlot1");
     flow::toHome();
     runAction(eng::sequence(eng::delay(1.0), eng::callFunc([this] { backBusy_ = false; })));
