@@ -1,6 +1,7 @@
 #include "engine/Actions.h"
 
 #include "engine/Node.h"
+#include "engine/Scheduler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,8 @@ class Interval : public Action {
 class Instant : public Action {
   public:
     double step(double dt, const ActionRun&) override {
+        // What the instant starts begins at this moment, with the rest of the frame.
+        Scheduler::FrameRest rest(dt);
         run();
         return dt;
     }

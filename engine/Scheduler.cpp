@@ -5,6 +5,17 @@
 #include <algorithm>
 
 namespace eng {
+namespace {
+// The rest of the frame at the moment the running call-back was called; 0 outside one.
+double frameRest = 0;
+} // namespace
+
+Scheduler::FrameRest::FrameRest(double rest) : saved_(frameRest) {
+    frameRest = rest;
+}
+Scheduler::FrameRest::~FrameRest() {
+    frameRest = saved_;
+}
 
 Scheduler::~Scheduler() = default;
 
@@ -13,6 +24,7 @@ void Scheduler::addAction(Node* target, ActionPtr action) {
     auto e = std::make_unique<ActionEntry>();
     e->target = target;
     e->action = std::move(action);
+    if (updating_) e->carry = frameRest;
     actions_.push_back(std::move(e));
 }
 
@@ -58,7 +70,9 @@ std::size_t Scheduler::timerCount(const Node* target) const {
 
 void Scheduler::update(double dt) {
     updating_ = true;
-    // Entries added during this frame start with the next one.
+    // Timers added during this frame start with the next one; actions added during it
+    // by a call-back start at once with the rest of the frame (below).
+    std::size_t actionCount = actions_.size();
     std::size_t timerCount = timers_.size();
     for (std::size_t i = 0; i < timerCount; ++i) {
         TimerEntry& t = *timers_[i];
@@ -70,22 +84,33 @@ void Scheduler::update(double dt) {
         t.elapsed += dt;
         while (!t.dead && t.elapsed >= t.interval - Action::kEpsilon) {
             t.elapsed -= t.interval;
+            FrameRest rest(std::max(0.0, t.elapsed));
             t.fn(t.interval);
         }
     }
-    std::size_t actionCount = actions_.size();
     for (std::size_t i = 0; i < actionCount; ++i) {
         ActionEntry& e = *actions_[i];
-        if (e.dead || !e.target->isRunning()) continue;
-        if (!e.started) {
-            e.started = true;
-            e.action->start(e.target);
-        }
-        double left = e.action->step(dt, e);
-        if (left >= 0) e.dead = true;
+        if (!e.dead && e.target->isRunning()) step(e, dt);
+    }
+    // Actions started by this frame's call-backs run the part of the frame after
+    // their start; what those start in turn follows. A chain of call-backs that takes
+    // no time at all is cut off rather than spinning.
+    constexpr std::size_t kMostLateStarts = 10000;
+    for (std::size_t i = actionCount; i < actions_.size() && i < actionCount + kMostLateStarts; ++i) {
+        ActionEntry& e = *actions_[i];
+        if (!e.dead && e.carry > 0 && e.target->isRunning()) step(e, e.carry);
     }
     updating_ = false;
     sweep();
+}
+
+void Scheduler::step(ActionEntry& e, double dt) {
+    if (!e.started) {
+        e.started = true;
+        e.action->start(e.target);
+    }
+    double left = e.action->step(dt, e);
+    if (left >= 0) e.dead = true;
 }
 
 void Scheduler::sweep() {

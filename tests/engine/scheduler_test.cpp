@@ -135,3 +135,43 @@ TEST_F(SchedulerTest, ActionsAndTimersWaitUntilTheirNodeRuns) {
 }
 
 } // namespace
+
+// Actions that a call-back starts begin at the call-back's moment, not a frame later,
+// so a chain of call-backs keeps exact time at any frame rate.
+TEST_F(SchedulerTest, ActionsStartedByCallBacksBeginAtTheirMoment) {
+    for (int fps : {30, 60, 240}) {
+        restartEngine();
+        enginetest::NamedScene* scene = runScene();
+        auto* mover = scene->addChild(std::make_unique<eng::Node>());
+        int hops = 0;
+        // Every 0.25 s a call-back starts the next hop; the last one starts a move.
+        std::function<void()> hop = [&] {
+            if (++hops < 4) {
+                scene->runAction(eng::sequence(eng::delay(0.25), eng::callFunc(hop)));
+                return;
+            }
+            mover->runAction(eng::moveBy(0.5, {100, 0}));
+        };
+        scene->runAction(eng::sequence(eng::delay(0.25), eng::callFunc(hop)));
+        frames(fps * 1, 1.0 / fps); // 1 s: four hops, then the move starts at exactly 1 s
+        EXPECT_EQ(hops, 4) << fps << " fps";
+        frames(fps / 5, 1.0 / fps); // 0.2 s into the move
+        EXPECT_NEAR(mover->position().x, 40, 1e-3) << fps << " fps";
+    }
+}
+
+// A timer's call-back starts its actions at the firing's moment too.
+TEST_F(SchedulerTest, ActionsStartedByATimerBeginAtTheFiring) {
+    enginetest::NamedScene* scene = runScene();
+    auto* mover = scene->addChild(std::make_unique<eng::Node>());
+    bool fired = false;
+    scene->schedule(
+        [&](double) {
+            if (fired) return;
+            fired = true;
+            mover->runAction(eng::moveBy(1.0, {100, 0}));
+        },
+        0.3, "start");
+    frames(1, 0.5); // fires at 0.3, leaving 0.2 s of the frame to the move
+    EXPECT_NEAR(mover->position().x, 20, 1e-3);
+}
