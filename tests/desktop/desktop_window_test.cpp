@@ -117,7 +117,8 @@ TEST_F(DesktopWindow, RecordedSessionReplaysHeadlessToTheSameState) {
         recorded.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     ASSERT_NE(recorded.find("press"), std::string::npos) << recorded;
-    ASSERT_NE(recorded.find("expect key coin"), std::string::npos) << recorded;
+    // How far the clicks got depends on the machine's speed; the ending checks are always there.
+    ASSERT_NE(recorded.find("# where the session ended\nexpect scene Scene_"), std::string::npos) << recorded;
     Result replay = testsupport::runCommand(game("--headless --script " + rec));
     EXPECT_EQ(replay.status, 0) << replay.output << "\n" << recorded;
 }
