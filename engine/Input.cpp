@@ -9,21 +9,11 @@
 namespace eng {
 
 void Input::addTouchListener(Node* node, TouchListener listener) {
-    auto e = std::make_shared<Entry>();
-    e->id = nextId_++;
-    e->node = node;
-    e->touch = std::move(listener);
-    e->isTouch = true;
-    entries_.push_back(std::move(e));
+    add(node, std::move(listener), {}, true);
 }
 
 void Input::addKeyListener(Node* node, KeyListener listener) {
-    auto e = std::make_shared<Entry>();
-    e->id = nextId_++;
-    e->node = node;
-    e->key = std::move(listener);
-    e->isTouch = false;
-    entries_.push_back(std::move(e));
+    add(node, {}, std::move(listener), false);
 }
 
 void Input::removeListeners(Node* node) {
@@ -43,6 +33,22 @@ Input::Entry* Input::find(int id) {
     for (auto& e : entries_)
         if (e->id == id) return e.get();
     return nullptr;
+}
+
+std::shared_ptr<Input::Entry> Input::held(int id) const {
+    for (const auto& e : entries_)
+        if (e->id == id) return e;
+    return nullptr;
+}
+
+void Input::add(Node* node, TouchListener touch, KeyListener key, bool isTouch) {
+    auto e = std::make_shared<Entry>();
+    e->id = nextId_++;
+    e->node = node;
+    e->touch = std::move(touch);
+    e->key = std::move(key);
+    e->isTouch = isTouch;
+    entries_.push_back(std::move(e));
 }
 
 std::vector<int> Input::prioritised(Scene* scene, bool touch) const {
@@ -77,9 +83,7 @@ void Input::dispatchTouch(Scene* scene, TouchPhase phase, Vec2 point) {
         owner_ = 0;
         for (int id : prioritised(scene, true)) {
             // Hold the entry: a handler may remove listeners, its own among them.
-            std::shared_ptr<Entry> hold;
-            for (auto& e : entries_)
-                if (e->id == id) hold = e;
+            std::shared_ptr<Entry> hold = held(id);
             if (!hold || !hold->touch.began) continue;
             if (hold->touch.began(point)) {
                 if (find(id)) owner_ = id;
@@ -89,9 +93,7 @@ void Input::dispatchTouch(Scene* scene, TouchPhase phase, Vec2 point) {
         return;
     }
     if (!owner_) return;
-    std::shared_ptr<Entry> hold;
-    for (auto& e : entries_)
-        if (e->id == owner_) hold = e;
+    std::shared_ptr<Entry> hold = held(owner_);
     if (!hold) {
         owner_ = 0;
         return;
@@ -115,9 +117,7 @@ void Input::dispatchTouch(Scene* scene, TouchPhase phase, Vec2 point) {
 void Input::dispatchKeyReleased(Scene* scene, int keyCode) {
     if (!scene) return;
     for (int id : prioritised(scene, false)) {
-        std::shared_ptr<Entry> hold;
-        for (auto& e : entries_)
-            if (e->id == id) hold = e;
+        std::shared_ptr<Entry> hold = held(id);
         if (hold && hold->key) hold->key(keyCode);
     }
 }
@@ -127,9 +127,7 @@ void Input::cancelTouch() {
     owner_ = 0;
     if (!id) return;
     // The claimer is told, so a held button lets go; the entry is held as in dispatch.
-    std::shared_ptr<Entry> hold;
-    for (auto& e : entries_)
-        if (e->id == id) hold = e;
+    std::shared_ptr<Entry> hold = held(id);
     if (hold && hold->touch.cancelled) hold->touch.cancelled(lastPoint_);
 }
 

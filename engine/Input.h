@@ -54,6 +54,9 @@ class Input {
     // Listener ids of the scene in priority order.
     std::vector<int> prioritised(Scene* scene, bool touch) const;
     Entry* find(int id);
+    // The entry, kept alive while its handler runs (a handler may remove listeners, its own among them).
+    std::shared_ptr<Entry> held(int id) const;
+    void add(Node* node, TouchListener touch, KeyListener key, bool isTouch);
 
     std::vector<std::shared_ptr<Entry>> entries_;
     int nextId_ = 1;
