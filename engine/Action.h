@@ -30,6 +30,10 @@ class Action {
     virtual void start(Node* target) { target_ = target; }
     virtual double step(double dt, const ActionRun& run) = 0;
     virtual double duration() const = 0;
+    // Time from now until the action next does something at a moment of its own (an
+    // instant, the end of a part, its end). The scheduler never steps past it, so
+    // what is due earlier in a frame runs first, whichever action it belongs to.
+    virtual double untilMoment() const = 0;
 
   protected:
     Node* target_ = nullptr;

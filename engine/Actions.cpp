@@ -1,7 +1,6 @@
 #include "engine/Actions.h"
 
 #include "engine/Node.h"
-#include "engine/Scheduler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +28,7 @@ class Interval : public Action {
         return -1;
     }
     double duration() const override { return duration_; }
+    double untilMoment() const override { return std::max(0.0, duration_ - elapsed_); }
 
   protected:
     virtual void begin() {}
@@ -42,12 +42,11 @@ class Interval : public Action {
 class Instant : public Action {
   public:
     double step(double dt, const ActionRun&) override {
-        // What the instant starts begins at this moment, with the rest of the frame.
-        Scheduler::FrameRest rest(dt);
         run();
         return dt;
     }
     double duration() const override { return 0; }
+    double untilMoment() const override { return 0; }
 
   protected:
     virtual void run() = 0;
@@ -229,6 +228,7 @@ class Sequence : public Action {
         for (const auto& s : steps_) d += s->duration();
         return d;
     }
+    double untilMoment() const override { return index_ < steps_.size() ? steps_[index_]->untilMoment() : 0; }
 
   private:
     std::vector<ActionPtr> steps_;
@@ -264,6 +264,12 @@ class Spawn : public Action {
         for (const auto& p : parts_) d = std::max(d, p->duration());
         return d;
     }
+    double untilMoment() const override {
+        double soonest = kForever;
+        for (std::size_t i = 0; i < parts_.size(); ++i)
+            if (!done_[i]) soonest = std::min(soonest, parts_[i]->untilMoment());
+        return soonest == kForever ? 0 : soonest;
+    }
 
   private:
     std::vector<ActionPtr> parts_;
@@ -297,6 +303,9 @@ class Repeat : public Action {
         }
     }
     double duration() const override { return times_ < 0 ? kForever : body_->duration() * times_; }
+    double untilMoment() const override {
+        return times_ >= 0 && rounds_ >= times_ ? 0 : body_->untilMoment();
+    }
 
   private:
     ActionPtr body_;

@@ -52,12 +52,12 @@ Vec2 Director::frameToDesign(Vec2 px) const {
             (frame_.height - px.y) * kDesignSize.height / frame_.height};
 }
 
-void Director::queueTouch(TouchPhase phase, Vec2 point) {
-    queued_.push_back({false, phase, point, 0});
+void Director::queueTouch(TouchPhase phase, Vec2 point, int finger) {
+    queued_.push_back({false, phase, point, 0, finger});
 }
 
 void Director::queueKeyReleased(int keyCode) {
-    queued_.push_back({true, TouchPhase::Began, {}, keyCode});
+    queued_.push_back({true, TouchPhase::Began, {}, keyCode, 0});
 }
 
 Scene* Director::runningScene() const {
@@ -88,8 +88,12 @@ void Director::step(double dt) {
     if (dt < 0) dt = 0;
     time_ += dt;
     ++frames_;
-    deliverInput();
+    // The clock reaches the frame's moment first; the frame's input belongs to that
+    // moment, so what a handler starts counts from there.
     scheduler_.update(dt);
+    // What the handlers started that is due at once (a call-back at the head of a
+    // sequence) happens at this moment, in this frame.
+    if (deliverInput()) scheduler_.update(0);
     if (transition_) {
         transition_->elapsed += dt;
         if (transition_->elapsed >= transition_->seconds - 1e-7) finishTransition();
@@ -103,17 +107,20 @@ void Director::step(double dt) {
     }
 }
 
-void Director::deliverInput() {
+bool Director::deliverInput() {
+    bool delivered = false;
     while (!queued_.empty()) {
         QueuedInput in = queued_.front();
         queued_.pop_front();
         Scene* scene = runningScene();
         if (transition_ || !scene) continue;
+        delivered = true;
         if (in.key)
             input_.dispatchKeyReleased(scene, in.keyCode);
         else
-            input_.dispatchTouch(scene, in.phase, in.point);
+            input_.dispatchTouch(scene, in.phase, in.point, in.finger);
     }
+    return delivered;
 }
 
 void Director::apply(Request& r) {

@@ -13,10 +13,10 @@ namespace eng {
 class Scene;
 class Scheduler;
 
-// Runs the scene stack and the frame. One step() is one frame: queued input, then
-// timers and actions, then the transition, then the scene changes asked for during
-// the frame, in the order they were asked. Scene changes are requests: the handler
-// that asks goes on to its end.
+// Runs the scene stack and the frame. One step() is one frame: timers and actions up
+// to the frame's moment, then the queued input at that moment, then the transition,
+// then the scene changes asked for during the frame, in the order they were asked. Scene changes are
+// requests: the handler that asks goes on to its end.
 //
 // A replace fades the running scene out to black and the new one in; the outgoing
 // scene is frozen at once and destroyed when the fade ends. A push pauses the scene
@@ -57,8 +57,9 @@ class Director {
     Size frameSize() const { return frame_; }
     Vec2 frameToDesign(Vec2 px) const; // px origin top left, y down
 
-    // Input in design points, delivered at the next frame.
-    void queueTouch(TouchPhase phase, Vec2 point);
+    // Input in design points, delivered at the next frame. Fingers are told apart by
+    // number; a backend with one pointer uses finger 0.
+    void queueTouch(TouchPhase phase, Vec2 point, int finger = 0);
     void queueKeyReleased(int keyCode);
 
     void step(double dt);
@@ -95,10 +96,12 @@ class Director {
         TouchPhase phase = TouchPhase::Began;
         Vec2 point;
         int keyCode = 0;
+        int finger = 0;
     };
     void apply(Request& r);
     void finishTransition();
-    void deliverInput();
+    // Returns whether anything reached a scene.
+    bool deliverInput();
 
     Scheduler& scheduler_;
     Input& input_;

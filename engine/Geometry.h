@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace eng {
 
@@ -26,7 +27,10 @@ struct Rect {
     float y = 0;
     float width = 0;
     float height = 0;
-    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    // An empty box (a node at scale 0) contains no point, not even its corner.
+    bool contains(Vec2 p) const {
+        return width > 0 && height > 0 && p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     bool operator==(const Rect&) const = default;
 };
 
@@ -53,11 +57,12 @@ struct Affine {
         return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
-    Affine inverse() const {
+    // None for a flat transform (a scale of 0): it maps the plane onto a line or a point.
+    std::optional<Affine> inverse() const {
         float det = a * d - b * c;
-        if (det == 0) return {0, 0, 0, 0, 0, 0};
+        if (det == 0 || !std::isfinite(det)) return std::nullopt;
         float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-        return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+        return Affine{ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }
 };
 

@@ -76,23 +76,32 @@ std::vector<int> Input::prioritised(Scene* scene, bool touch) const {
     return ids;
 }
 
-void Input::dispatchTouch(Scene* scene, TouchPhase phase, Vec2 point) {
+void Input::dispatchTouch(Scene* scene, TouchPhase phase, Vec2 point, int finger) {
     if (!scene) return;
-    lastPoint_ = point;
     if (phase == TouchPhase::Began) {
-        owner_ = 0;
+        if (owner_) {
+            // One finger at a time: another finger waits until the claimed touch ends.
+            if (finger != finger_) return;
+            // The same finger again: its end was lost on the way, so let the claimer go.
+            cancelTouch();
+        }
+        lastPoint_ = point;
         for (int id : prioritised(scene, true)) {
             // Hold the entry: a handler may remove listeners, its own among them.
             std::shared_ptr<Entry> hold = held(id);
             if (!hold || !hold->touch.began) continue;
             if (hold->touch.began(point)) {
-                if (find(id)) owner_ = id;
+                if (find(id)) {
+                    owner_ = id;
+                    finger_ = finger;
+                }
                 return;
             }
         }
         return;
     }
-    if (!owner_) return;
+    if (!owner_ || finger != finger_) return;
+    lastPoint_ = point;
     std::shared_ptr<Entry> hold = held(owner_);
     if (!hold) {
         owner_ = 0;

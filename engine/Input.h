@@ -29,7 +29,9 @@ using KeyListener = std::function<void(int keyCode)>;
 
 // Listeners are attached to nodes and served in scene-graph priority: the node drawn
 // in front first. Only nodes of the given scene that are running and shown (they and
-// every ancestor visible) take touches; key listeners need only be running.
+// every ancestor visible) take touches; key listeners need only be running. The game
+// is played with one finger: while a touch is claimed, other fingers are ignored
+// until it ends.
 class Input {
   public:
     void addTouchListener(Node* node, TouchListener listener);
@@ -37,7 +39,7 @@ class Input {
     void removeListeners(Node* node);
     std::size_t listenerCount(const Node* node) const;
 
-    void dispatchTouch(Scene* scene, TouchPhase phase, Vec2 point);
+    void dispatchTouch(Scene* scene, TouchPhase phase, Vec2 point, int finger = 0);
     void dispatchKeyReleased(Scene* scene, int keyCode);
     // Ends the touch in progress (a transition started, a scene went away): its claimer
     // gets cancelled, and nothing more of that touch.
@@ -61,6 +63,7 @@ class Input {
     std::vector<std::shared_ptr<Entry>> entries_;
     int nextId_ = 1;
     int owner_ = 0;  // listener that claimed the touch in progress
+    int finger_ = 0; // the finger of that touch
     Vec2 lastPoint_; // where the touch in progress was last seen
 };
 

@@ -34,9 +34,11 @@ void MenuItem::activate() {
 }
 
 bool MenuItem::hit(Vec2 world) const {
-    Vec2 p = toLocal(world);
+    // A flat item (a popup at scale 0) covers no point at all.
+    std::optional<Vec2> p = toLocal(world);
+    if (!p) return false;
     Size s = contentSize();
-    return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
+    return p->x >= 0 && p->y >= 0 && p->x <= s.width && p->y <= s.height;
 }
 
 void MenuItem::draw(DrawList& out, const Affine& world, float opacity) const {
@@ -74,7 +76,8 @@ Menu::Menu() {
         selected_ = nullptr;
         if (!item || !owns(item)) return;
         item->setPressed(false);
-        if (item == itemAt(p)) item->activate();
+        // A button hidden while the finger was on it (its popup closed) does nothing.
+        if (item == itemAt(p) && item->shown()) item->activate();
     };
     l.cancelled = [this](Vec2) {
         if (selected_ && owns(selected_)) selected_->setPressed(false);

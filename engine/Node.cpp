@@ -92,8 +92,10 @@ Affine Node::worldTransform() const {
     return m;
 }
 
-Vec2 Node::toLocal(Vec2 world) const {
-    return worldTransform().inverse().apply(world);
+std::optional<Vec2> Node::toLocal(Vec2 world) const {
+    std::optional<Affine> inv = worldTransform().inverse();
+    if (!inv) return std::nullopt;
+    return inv->apply(world);
 }
 Vec2 Node::toWorld(Vec2 local) const {
     return worldTransform().apply(local);

@@ -71,7 +71,8 @@ class Node {
     Rect worldBoundingBox() const;
     Affine localTransform() const;
     Affine worldTransform() const;
-    Vec2 toLocal(Vec2 world) const;
+    // None while the node is flat (scaled to 0): no point of the world lies on it.
+    std::optional<Vec2> toLocal(Vec2 world) const;
     Vec2 toWorld(Vec2 local) const;
 
     // Actions and timers. They wait while the node is not in a running scene.

@@ -79,13 +79,13 @@ float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
 
-float spread() {
-    return Engine::get().random().uniform(-1, 1);
+float spread(Random& random) {
+    return random.uniform(-1, 1);
 }
 
-Color4 randomColor(Color4 base, Color4 var) {
-    return {clamp01(base.r + var.r * spread()), clamp01(base.g + var.g * spread()),
-            clamp01(base.b + var.b * spread()), clamp01(base.a + var.a * spread())};
+Color4 randomColor(Random& random, Color4 base, Color4 var) {
+    return {clamp01(base.r + var.r * spread(random)), clamp01(base.g + var.g * spread(random)),
+            clamp01(base.b + var.b * spread(random)), clamp01(base.a + var.a * spread(random))};
 }
 
 } // namespace
@@ -218,7 +218,7 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
 }
 
 ParticleSystem::ParticleSystem(ParticleConfig config, std::string file)
-    : config_(std::move(config)), file_(std::move(file)) {
+    : config_(std::move(config)), file_(std::move(file)), random_(Engine::get().random().next32()) {
     normalise(config_);
     particles_.reserve(static_cast<std::size_t>(config_.maxParticles));
     schedule([this](double dt) { simulate(dt); }, 0, "particles");
@@ -297,15 +297,15 @@ void ParticleSystem::simulate(double dt) {
 void ParticleSystem::emitOne() {
     const ParticleConfig& c = config_;
     Particle p;
-    p.pos = {c.sourceVariance.x * spread(), c.sourceVariance.y * spread()};
-    float angle = (c.angle + c.angleVariance * spread()) * 3.14159265358979f / 180.0f;
-    float speed = c.speed + c.speedVariance * spread();
+    p.pos = {c.sourceVariance.x * spread(random_), c.sourceVariance.y * spread(random_)};
+    float angle = (c.angle + c.angleVariance * spread(random_)) * 3.14159265358979f / 180.0f;
+    float speed = c.speed + c.speedVariance * spread(random_);
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
-    p.life = std::max(0.0, c.life + c.lifeVariance * spread());
-    p.color = randomColor(c.startColor, c.startColorVariance);
-    Color4 end = randomColor(c.endColor, c.endColorVariance);
-    p.size = std::max(0.0f, c.startSize + c.startSizeVariance * spread());
-    float endSize = c.endSize < 0 ? p.size : std::max(0.0f, c.endSize + c.endSizeVariance * spread());
+    p.life = std::max(0.0, c.life + c.lifeVariance * spread(random_));
+    p.color = randomColor(random_, c.startColor, c.startColorVariance);
+    Color4 end = randomColor(random_, c.endColor, c.endColorVariance);
+    p.size = std::max(0.0f, c.startSize + c.startSizeVariance * spread(random_));
+    float endSize = c.endSize < 0 ? p.size : std::max(0.0f, c.endSize + c.endSizeVariance * spread(random_));
     if (p.life > 0) {
         auto inv = static_cast<float>(1.0 / p.life);
         p.colorDelta = {(end.r - p.color.r) * inv, (end.g - p.color.g) * inv, (end.b - p.color.b) * inv,

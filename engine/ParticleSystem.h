@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Node.h"
+#include "engine/Random.h"
 
 #include <memory>
 #include <string>
@@ -27,9 +28,12 @@ struct ParticleConfig {
     bool additive = true;
 };
 
-// A particle emitter node. It simulates its particles every frame (a timer, so it
-// pauses with its scene) with the engine's random source. reset() restarts
-// emission from the beginning; stop() ends emission and lets live particles run out.
+// A particle emitter node. It simulates its particles as the clock runs (a timer, so
+// it pauses with its scene), so reset() and stop() take effect at the very moment of
+// the call-back that calls them. Its randomness is a stream of its own, seeded from
+// the engine's source when it is made: however many particles a burst has, the
+// game's own draws stay the same. reset() restarts emission from the beginning; stop()
+// ends emission and lets live particles run out.
 class ParticleSystem : public Node {
   public:
     // A missing or malformed file is reported once and gives an emitter with no particles.
@@ -68,6 +72,7 @@ class ParticleSystem : public Node {
     bool active_ = true;
     double elapsed_ = 0;
     double emitCarry_ = 0;
+    Random random_;
 };
 
 // Reads a property-list particle file's text. Returns false with a reason when it is

@@ -1,12 +1,13 @@
 #include "backends/headless/SoftwareCanvas.h"
 
+#include "engine/Assets.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
 namespace eng {
@@ -39,9 +40,8 @@ struct SoftwareCanvas::Picture {
     Texture texture;
 };
 
-SoftwareCanvas::SoftwareCanvas(std::string assetsDir, int width, int height)
-    : assetsDir_(std::move(assetsDir)), width_(std::clamp(width, 1, kMaxSide)),
-      height_(std::clamp(height, 1, kMaxSide)) {
+SoftwareCanvas::SoftwareCanvas(Assets& assets, int width, int height)
+    : assets_(assets), width_(std::clamp(width, 1, kMaxSide)), height_(std::clamp(height, 1, kMaxSide)) {
     accum_.assign(static_cast<std::size_t>(width_) * height_ * 3, 0.f);
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
     for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
@@ -53,15 +53,16 @@ const SoftwareCanvas::Texture* SoftwareCanvas::picture(const std::string& name) 
     auto it = pictures_.find(name);
     if (it == pictures_.end()) {
         auto pic = std::make_unique<Picture>();
-        std::string path = (std::filesystem::path(assetsDir_) / name).string();
         int w = 0, h = 0, channels = 0;
-        pic->data.reset(stbi_load(path.c_str(), &w, &h, &channels, 4));
+        pic->data.reset(stbi_load(assets_.path(name).c_str(), &w, &h, &channels, 4));
         if (pic->data && w > 0 && h > 0) {
             pic->texture = {w, h, pic->data.get()};
+        } else if (!assets_.exists(name)) {
+            assets_.reportProblem(name, "missing picture", "no such file in " + assets_.dir());
+            pic->data.reset();
         } else {
             const char* reason = pic->data ? "empty picture" : stbi_failure_reason();
-            std::cerr << "makeover: cannot load picture " << name << ": "
-                      << (reason ? reason : "unknown error") << '\n';
+            assets_.reportProblem(name, "broken picture", reason ? reason : "unknown error");
             pic->data.reset();
         }
         it = pictures_.emplace(name, std::move(pic)).first;

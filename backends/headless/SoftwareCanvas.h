@@ -10,10 +10,13 @@
 
 namespace eng {
 
+class Assets;
+
 // Rasterises a DrawList into an RGBA8 frame with no display, for screenshots and tests.
+// Pictures come from the assets folder; one that cannot be drawn is reported there.
 class SoftwareCanvas {
   public:
-    explicit SoftwareCanvas(std::string assetsDir, int width = 640, int height = 1096);
+    explicit SoftwareCanvas(Assets& assets, int width = 640, int height = 1096);
     ~SoftwareCanvas();
     SoftwareCanvas(const SoftwareCanvas&) = delete;
     SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
@@ -36,7 +39,7 @@ class SoftwareCanvas {
     const Texture* picture(const std::string& name);
     void drawQuad(const eng::DrawQuad& quad);
 
-    std::string assetsDir_;
+    Assets& assets_;
     int width_;
     int height_;
     std::vector<float> accum_; // premultiplied rgb, 3 floats a pixel, while compositing

@@ -1,5 +1,7 @@
 #include "backends/headless/SoftwareCanvas.h"
 
+#include "engine/Assets.h"
+
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -59,6 +61,7 @@ void expectNear(Rgb actual, Rgb expected, const std::string& where, int toleranc
 class SoftwareCanvasTest : public ::testing::Test {
   protected:
     static inline fs::path dir;
+    static inline std::unique_ptr<Assets> assets;
 
     // Pictures are given as rows of colours, top row first; alpha may be < 255.
     static void writePicture(const std::string& name, int w, int h,
@@ -78,8 +81,12 @@ class SoftwareCanvasTest : public ::testing::Test {
         writePicture("white.png", 1, 1, {w});
         writePicture("halfblue.png", 1, 1, {{0, 0, 255, 128}});
         std::ofstream(dir / "broken.png") << "not a picture at all";
+        assets = std::make_unique<Assets>(dir.string());
     }
-    static void TearDownTestSuite() { fs::remove_all(dir); }
+    static void TearDownTestSuite() {
+        assets.reset();
+        fs::remove_all(dir);
+    }
 
     static Bitmap quadrantBitmap() {
         Bitmap bm{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}};
@@ -92,7 +99,7 @@ TEST_F(SoftwareCanvasTest, PictureTopRowAppearsAtTheTopOfTheScreen) {
     DrawQuad fromBitmap = placed("", kScreen);
     fromBitmap.bitmap = &bm;
     for (const DrawQuad& q : {placed("quadrants.png", kScreen), fromBitmap}) {
-        SoftwareCanvas c(dir.string());
+        SoftwareCanvas c(*assets);
         c.render({{q}});
         std::string what = q.bitmap ? "bitmap" : "picture";
         expectNear(pixel(c, 0, 0), kRed, what + " top left", 0);
@@ -103,7 +110,7 @@ TEST_F(SoftwareCanvasTest, PictureTopRowAppearsAtTheTopOfTheScreen) {
 }
 
 TEST_F(SoftwareCanvasTest, DesignYGoesUpAndTheFrameStartsBlack) {
-    SoftwareCanvas c(dir.string());
+    SoftwareCanvas c(*assets);
     c.render({{fill({0, 0, 100, 100}, {0, 1, 0, 1})}});
     expectNear(pixel(c, 0, 1095), kGreen, "bottom left pixel", 0);
     expectNear(pixel(c, 99, 996), kGreen, "last pixel inside", 0);
@@ -134,7 +141,7 @@ TEST_F(SoftwareCanvasTest, AffineTransformsPlaceEachCornerOfThePicture) {
     for (const Case& tc : cases) {
         DrawQuad q = placed("quadrants.png", {0, 0, 200, 200});
         q.transform = tc.transform;
-        SoftwareCanvas c(dir.string());
+        SoftwareCanvas c(*assets);
         c.render({{q}});
         for (int k = 0; k < 4; ++k)
             expectNear(at(c, tc.corners[k].x, tc.corners[k].y), expected[k],
@@ -155,7 +162,7 @@ TEST_F(SoftwareCanvasTest, UvSubRectangleShowsOnlyThatPartWithoutBleeding) {
     for (const Case& tc : cases) {
         DrawQuad q = placed("quadrants.png", {100, 100, 300, 200});
         q.u0 = tc.u0, q.v0 = tc.v0, q.u1 = tc.u1, q.v1 = tc.v1;
-        SoftwareCanvas c(dir.string());
+        SoftwareCanvas c(*assets);
         c.render({{q}});
         std::string where = "uv " + std::to_string(tc.u0) + "," + std::to_string(tc.v0);
         if (tc.colour == Rgb{}) {
@@ -193,7 +200,7 @@ TEST_F(SoftwareCanvasTest, BlendingCombinesTintOpacityAndPictureAlpha) {
     for (const Case& tc : cases) {
         DrawQuad top = placed(tc.picture, {0, 0, 50, 50}, tc.color);
         top.additive = tc.additive;
-        SoftwareCanvas c(dir.string(), kSmallW, kSmallH);
+        SoftwareCanvas c(*assets, kSmallW, kSmallH);
         c.render({{fill(kScreen, tc.background), top}});
         expectNear(at(c, 25, 25), tc.expected, tc.name);
     }
@@ -202,7 +209,7 @@ TEST_F(SoftwareCanvasTest, BlendingCombinesTintOpacityAndPictureAlpha) {
 TEST_F(SoftwareCanvasTest, FadeBlackDarkensTheWholeFrame) {
     const std::pair<float, int> cases[] = {{0, 255}, {0.25f, 191}, {1, 0}, {2, 0}, {-1, 255}};
     for (auto [fade, level] : cases) {
-        SoftwareCanvas c(dir.string(), kSmallW, kSmallH);
+        SoftwareCanvas c(*assets, kSmallW, kSmallH);
         DrawList list{{fill(kScreen, {1, 1, 1, 1})}, fade};
         c.render(list);
         expectNear(pixel(c, 0, 0), {level, level, level}, "fade " + std::to_string(fade));
@@ -211,26 +218,33 @@ TEST_F(SoftwareCanvasTest, FadeBlackDarkensTheWholeFrame) {
 }
 
 TEST_F(SoftwareCanvasTest, UnloadablePictureDrawsNothingAndIsReportedOnce) {
-    for (std::string name : {"no_such_picture.png", "broken.png"}) {
-        SoftwareCanvas c(dir.string(), kSmallW, kSmallH);
+    const std::pair<std::string, std::string> cases[] = {
+        {"no_such_picture.png", "makeover: missing picture no_such_picture.png: no such file in "},
+        {"broken.png", "makeover: broken picture broken.png: "},
+    };
+    for (const auto& [name, line] : cases) {
         DrawList list{{fill(kScreen, {0, 0, 1, 1}), placed(name, kScreen), placed(name, {0, 0, 10, 10})}};
         testing::internal::CaptureStderr();
-        c.render(list);
-        c.render(list);
+        // Every screenshot draws on a canvas of its own; the file is still reported once.
+        for (int shot = 0; shot < 3; ++shot) {
+            SoftwareCanvas c(*assets, kSmallW, kSmallH);
+            c.render(list);
+            c.render(list);
+            expectNear(pixel(c, 0, 0), kBlue, name, 0);
+            expectNear(pixel(c, 0, kSmallH - 1), kBlue, name, 0);
+        }
         std::string err = testing::internal::GetCapturedStderr();
-        std::string line = "makeover: cannot load picture " + name + ": ";
         auto first = err.find(line);
         ASSERT_NE(first, std::string::npos) << err;
-        EXPECT_EQ(err.find(line, first + 1), std::string::npos) << err;
-        expectNear(pixel(c, 0, 0), kBlue, name, 0);
-        expectNear(pixel(c, 0, kSmallH - 1), kBlue, name, 0);
+        EXPECT_EQ(err.find(name, first + line.size()), std::string::npos) << err;
+        EXPECT_EQ(assets->problems().count(name), 1u);
     }
 }
 
 TEST_F(SoftwareCanvasTest, OtherCanvasSizesStretchEachAxisOnItsOwn) {
     const std::pair<int, int> sizes[] = {{320, 548}, {1280, 548}, {100, 2000}};
     for (auto [w, h] : sizes) {
-        SoftwareCanvas c(dir.string(), w, h);
+        SoftwareCanvas c(*assets, w, h);
         ASSERT_EQ(c.width(), w);
         ASSERT_EQ(c.height(), h);
         ASSERT_EQ(c.pixels().size(), static_cast<std::size_t>(w) * h * 4);
@@ -277,7 +291,7 @@ TEST_F(SoftwareCanvasTest, DegenerateAndHugeQuadsAreSafe) {
         q.u1 = tc.u1;
         DrawQuad plain = q;
         plain.picture.clear();
-        SoftwareCanvas c(dir.string(), kSmallW, kSmallH);
+        SoftwareCanvas c(*assets, kSmallW, kSmallH);
         c.render({{plain}});
         Rgb expected = tc.coversScreen ? kWhite : kBlack;
         expectNear(pixel(c, 0, 0), expected, tc.name, 0);
@@ -287,13 +301,13 @@ TEST_F(SoftwareCanvasTest, DegenerateAndHugeQuadsAreSafe) {
     Bitmap bad{4, 4, {1, 2, 3}}; // fewer bytes than its size claims
     DrawQuad q = placed("", kScreen);
     q.bitmap = &bad;
-    SoftwareCanvas c(dir.string(), kSmallW, kSmallH);
+    SoftwareCanvas c(*assets, kSmallW, kSmallH);
     c.render({{q}});
     expectNear(pixel(c, kSmallW / 2, kSmallH / 2), kBlack, "short bitmap", 0);
 }
 
 TEST_F(SoftwareCanvasTest, WritePngRoundTripsAndReportsFailure) {
-    SoftwareCanvas c(dir.string(), kSmallW, kSmallH);
+    SoftwareCanvas c(*assets, kSmallW, kSmallH);
     c.render({{placed("quadrants.png", kScreen)}});
     fs::path out = dir / "shots" / "nested" / "frame.png";
     std::string error;

@@ -105,9 +105,10 @@ class EngineFixture : public ::testing::Test {
     void listenOnNode(eng::Node* node, const std::string& name, std::vector<std::string>& log) {
         eng::TouchListener l;
         l.began = [node, name, &log](eng::Vec2 p) {
-            eng::Vec2 local = node->toLocal(p);
+            std::optional<eng::Vec2> local = node->toLocal(p);
             eng::Size s = node->contentSize();
-            if (local.x < 0 || local.y < 0 || local.x > s.width || local.y > s.height) return false;
+            if (!local || local->x < 0 || local->y < 0 || local->x > s.width || local->y > s.height)
+                return false;
             log.push_back(name + " began");
             return true;
         };

@@ -332,4 +332,80 @@ TEST_F(MenuTest, HeldItemIsReleasedWhenASceneIsPushedOverIt) {
     EXPECT_TRUE(calls_.empty());
 }
 
+TEST_F(MenuTest, FlatItemTakesNoTouchAnywhere) {
+    // A popup's first frames at scale 0 (x, y or both): the screen behind keeps its touches.
+    const std::pair<float, float> flat[] = {{0, 0}, {0, 1}, {1, 0}};
+    for (auto [sx, sy] : flat) {
+        SCOPED_TRACE(testing::Message() << "scale " << sx << " x " << sy);
+        log_.clear();
+        item_->setScaleX(sx);
+        item_->setScaleY(sy);
+        for (Vec2 p : {kOnItem, Vec2{200, 300}, Vec2{10, 10}, Vec2{600, 1000}}) tap(p);
+        EXPECT_TRUE(calls_.empty());
+        EXPECT_FALSE(item_->pressed());
+        EXPECT_EQ(log_.size(), 8u) << joined(log_);
+    }
+    item_->setScale(1);
+    tap(kOnItem);
+    EXPECT_EQ(calls_, std::vector<Node*>{item_});
+}
+
+TEST_F(MenuTest, ItemHiddenWhileHeldDoesNotFireOnRelease) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"item hidden", [this] { item_->setVisible(false); }},
+        {"menu hidden", [this] { menu_->setVisible(false); }},
+        {"an ancestor hidden", [this] { scene_->setVisible(false); }},
+    };
+    for (const auto& [name, hideIt] : cases) {
+        SCOPED_TRACE(name);
+        touch(TouchPhase::Began, kOnItem);
+        ASSERT_TRUE(item_->pressed());
+        hideIt();
+        touch(TouchPhase::Ended, kOnItem);
+        EXPECT_TRUE(calls_.empty());
+        EXPECT_FALSE(item_->pressed());
+        for (Node* n : {static_cast<Node*>(item_), static_cast<Node*>(menu_), static_cast<Node*>(scene_)})
+            n->setVisible(true);
+    }
+}
+
+TEST_F(MenuTest, SecondFingerIsIgnoredWhileTheFirstHoldsAnItem) {
+    MenuItem* other =
+        menu_->addItem(MenuItem::create("other.png", "", [this](Node* s) { calls_.push_back(s); }));
+    other->setContentSize({100, 50});
+    other->setPosition(200, 600);
+    const Vec2 onOther{200, 600};
+    auto finger = [this](TouchPhase phase, Vec2 p, int id) {
+        director().queueTouch(phase, p, id);
+        frames(1);
+    };
+    finger(TouchPhase::Began, kOnItem, 0);
+    finger(TouchPhase::Began, onOther, 1);
+    EXPECT_TRUE(item_->pressed());
+    EXPECT_FALSE(other->pressed());
+    // The second finger's moves and end belong to no claimed touch.
+    finger(TouchPhase::Moved, kOffItem, 1);
+    finger(TouchPhase::Ended, onOther, 1);
+    EXPECT_TRUE(item_->pressed());
+    EXPECT_TRUE(calls_.empty());
+    finger(TouchPhase::Ended, kOnItem, 0);
+    EXPECT_FALSE(item_->pressed());
+    EXPECT_EQ(calls_, std::vector<Node*>{item_});
+    // With no touch claimed, any finger may begin one.
+    finger(TouchPhase::Began, onOther, 1);
+    finger(TouchPhase::Ended, onOther, 1);
+    EXPECT_EQ(calls_, (std::vector<Node*>{item_, other}));
+    EXPECT_TRUE(log_.empty()) << joined(log_);
+}
+
+TEST_F(MenuTest, SameFingerBeginningAgainLetsTheHeldItemGo) {
+    // The end of a touch was lost (the window lost the pointer): the next touch starts afresh.
+    touch(TouchPhase::Began, kOnItem);
+    touch(TouchPhase::Began, kOffItem);
+    EXPECT_FALSE(item_->pressed());
+    touch(TouchPhase::Ended, kOffItem);
+    EXPECT_TRUE(calls_.empty());
+    EXPECT_EQ(joined(log_), "background began, background ended");
+}
+
 } // namespace

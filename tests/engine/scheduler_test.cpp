@@ -65,7 +65,7 @@ TEST_F(SchedulerTest, TimerKeyReplacesAndUnscheduleStopsAtOnce) {
         },
         0.1, "once");
     frames(1, 0.5);
-    EXPECT_EQ(enginetest::joined(log), "second, second, once");
+    EXPECT_EQ(enginetest::joined(log), "once, second, second");
 }
 
 TEST_F(SchedulerTest, TimerThatDestroysItsNodeFiresNoMore) {
@@ -79,7 +79,7 @@ TEST_F(SchedulerTest, TimerThatDestroysItsNodeFiresNoMore) {
             n->removeFromParent();
         },
         0.1, "t");
-    n->runAction(callFunc([&] { ++moved; }));
+    n->runAction(sequence(delay(0.2), callFunc([&] { ++moved; })));
     frames(3, 1.0);
     EXPECT_EQ(fires, 1);
     EXPECT_EQ(moved, 0);

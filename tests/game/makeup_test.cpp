@@ -136,19 +136,18 @@ TEST_F(MakeUpTest, BlushFliesStraightFromItsPlaceAndBothSparklesBurst) {
     eng::Node* copy = flyingCopy();
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->visible());
-    // Two frames in: still near its place, barely grown.
+    // One frame in (the flight starts at the moment of the touch): near its place, barely grown.
     EXPECT_NEAR(copy->position().x, 560, 10);
     EXPECT_NEAR(copy->position().y, 848, 12);
     EXPECT_LT(copy->scale(), 0.05f);
-    seconds(0.5 - 2 * kFrame);
+    seconds(0.5 - kFrame);
     EXPECT_NEAR(copy->position().x, 440, 1);
     EXPECT_NEAR(copy->position().y, 698, 1);
     EXPECT_NEAR(copy->scale(), 0.5, 0.02);
     for (auto* p : sparkles()) EXPECT_FALSE(p->active());
     seconds(0.5);
     EXPECT_FALSE(copy->visible());
-    // The sparkle sequence started by the landing begins with the next frame.
-    frames(1);
+    // The sparkles start at the moment of the landing, in the same frame.
     for (auto* p : sparkles()) EXPECT_TRUE(p->active());
     // Both burst together (the particle file's own emission is shorter than the 1 s
     // after which sparking() stops them).
@@ -168,7 +167,7 @@ TEST_F(MakeUpTest, EyebrowsOvershootRiseAndSettle) {
     tap({540, 868}); // item 0, place (560, 948)
     eng::Node* copy = flyingCopy();
     ASSERT_NE(copy, nullptr);
-    seconds(1.0 - 2 * kFrame);
+    seconds(1.0 - kFrame);
     expectAt(copy, 340, 548);
     EXPECT_FLOAT_EQ(copy->scale(), 1.0f);
     EXPECT_TRUE(copy->visible());
@@ -178,7 +177,6 @@ TEST_F(MakeUpTest, EyebrowsOvershootRiseAndSettle) {
     seconds(0.3);
     expectAt(copy, 320, 543);
     EXPECT_FALSE(copy->visible());
-    frames(1);
     for (auto* p : sparkles()) EXPECT_TRUE(p->active());
     auto worn = sprites("sm_eyebrow_1.png");
     ASSERT_EQ(worn.size(), 2u); // the worn eyebrows and the hidden copy
