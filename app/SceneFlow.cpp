@@ -12,6 +12,7 @@
 #include "scenes/front/Scene_Home.h"
 #include "scenes/front/Scene_Loading.h"
 #include "scenes/front/Scene_Selection.h"
+#include "scenes/minigames/miniPlay3.h"
 #include "scenes/minigames/miniSelection.h"
 
 #include <iterator>
@@ -73,8 +74,7 @@ void toMiniSelection() {
     director().replaceScene(miniSelection::createScene(), kFade);
 }
 void toToolsGame() {
-    // miniPlay3 arrives in the next commit
-    director().replaceScene(miniSelection::createScene(), kFade);
+    director().replaceScene(miniPlay3::createScene(), kFade);
 }
 void toFishGame() {
     // miniPlay7 arrives on its branch
