@@ -70,9 +70,12 @@ void miniPlay3::toolSlector() {
     }
 }
 
+miniPlay3::miniPlay3() {
+    for (int k = 0; k < kTools; ++k) columnPoints_[static_cast<std::size_t>(k)] = {320, 378.0f + 120.0f * k};
+}
+
 bool miniPlay3::init() {
     if (!Layer::init()) return false;
-    for (int k = 0; k < kTools; ++k) columnPoints_[static_cast<std::size_t>(k)] = {320, 378.0f + 120.0f * k};
 
     eng::TouchListener touches;
     touches.began = [this](eng::Vec2 p) { return onTouchBegan(p); };

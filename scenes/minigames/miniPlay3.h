@@ -27,6 +27,7 @@ class miniPlay3 : public eng::Layer {
     static constexpr int kKinds = 8;
 
     static std::unique_ptr<eng::Scene> createScene();
+    miniPlay3();
     bool init() override;
 
     // Gives the four boxes four different kinds out of eight.
