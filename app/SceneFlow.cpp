@@ -1,5 +1,6 @@
 #include "app/SceneFlow.h"
 
+#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
@@ -11,6 +12,8 @@
 #include "scenes/front/Scene_Home.h"
 #include "scenes/front/Scene_Loading.h"
 #include "scenes/front/Scene_Selection.h"
+#include "scenes/minigames/miniPlay3.h"
+#include "scenes/minigames/miniSelection.h"
 
 #include <iterator>
 
@@ -61,6 +64,24 @@ void pushRewardVideo() {
     director().pushScene(Reward_Video::createScene(), kFade);
 }
 void popScene() {
+    director().popScene();
+}
+
+void pushMiniSelection() {
+    director().pushScene(miniSelection::createScene(), kFade);
+}
+void toMiniSelection() {
+    director().replaceScene(miniSelection::createScene(), kFade);
+}
+void toToolsGame() {
+    director().replaceScene(miniPlay3::createScene(), kFade);
+}
+void toFishGame() {
+    // miniPlay7 arrives on its branch
+    director().replaceScene(miniSelection::createScene(), kFade);
+}
+void leaveMiniGames() {
+    eng::Engine::get().audio().play("m_bg.mp3", true, 1.0f);
     director().popScene();
 }
 

@@ -287,7 +287,7 @@ void ActivityFrame::playMiniStore(eng::Node* sender) {
     if (sender == videoButton_) {
         flow::pushRewardVideo();
     } else if (sender == miniGamesButton_) {
-        // The mini-game menu is pushed from here once it is in the game.
+        flow::pushMiniSelection();
     } else if (sender == closeButton_) {
         itemBusy = false;
         closePopup(miniStorePopup_);
