@@ -211,6 +211,8 @@ TEST_F(ToolsGameTest, RightSwipesScoreTwoTurnTheColumnAndBringTheUpperBoxesFromT
                 EXPECT_FLOAT_EQ(boxes()[b]->scale(), 0.0f);
             else if (n == 6)
                 EXPECT_GT(boxes()[b]->scale(), 0.5f); // growing in over 0.4 s
+            else if (n == 7)
+                EXPECT_GT(boxes()[b]->scale(), 0.9f); // 0.35 s after the sixth swipe
             else
                 EXPECT_NEAR(boxes()[b]->scale(), 1.0f, 0.02f);
         }
@@ -386,12 +388,13 @@ int ToolsGameTest::endFrame() {
 TEST_F(ToolsGameTest, HomeLeavesForANewMenuAndPaysNothingEvenInTheLastFrame) {
     int end = endFrame();
     ASSERT_LT(end, 40 * 60);
-    // The home button lifted in that very frame.
+    // The home button lifted in the last frame before it (input belongs to its frame's
+    // moment, after what was due by then).
     start();
     scoreOne();
-    frames(end - 2 - steps_);
+    frames(end - 3 - steps_);
     touch(eng::TouchPhase::Began, kHome);
-    ASSERT_EQ(steps_, end - 1);
+    ASSERT_EQ(steps_, end - 2);
     touch(eng::TouchPhase::Ended, kHome);
     EXPECT_EQ(runningClass(), "miniSelection");
     EXPECT_EQ(plays("miniGames/mg_m_click.mp3"), 2); // the swipe's touch, then home
