@@ -13,6 +13,7 @@
 #include "scenes/front/Scene_Loading.h"
 #include "scenes/front/Scene_Selection.h"
 #include "scenes/minigames/miniPlay3.h"
+#include "scenes/minigames/miniPlay7.h"
 #include "scenes/minigames/miniSelection.h"
 
 #include <iterator>
@@ -77,8 +78,7 @@ void toToolsGame() {
     director().replaceScene(miniPlay3::createScene(), kFade);
 }
 void toFishGame() {
-    // miniPlay7 arrives on its branch
-    director().replaceScene(miniSelection::createScene(), kFade);
+    director().replaceScene(miniPlay7::createScene(), kFade);
 }
 void leaveMiniGames() {
     eng::Engine::get().audio().play("m_bg.mp3", true, 1.0f);
