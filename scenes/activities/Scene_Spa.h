@@ -68,6 +68,7 @@ class Scene_Spa : public ActivityBase {
     void rinse(eng::Vec2 p);
     void hairGone(int hair);
     void popSpot(int stop);
+    void runsByItself();
     void rub(int every, const char* sound);
     // A dragged step is done: the tool goes home in 1 s, then `handOff`; the step pays.
     void finishDragged(eng::Node* tool, eng::Vec2 home, std::function<void()> handOff, std::int32_t coins);

@@ -74,6 +74,13 @@ void Scene_Spa::onTouchMoved(eng::Vec2 p) {
     if (rinseHeld) rinse(p);
 }
 
+// The tool in hand now works or travels by itself. A sweep of the shampoo may have
+// freed the hands while it was held: they are busy again until it is done.
+void Scene_Spa::runsByItself() {
+    toolBusy = true;
+    toolRunning = true;
+}
+
 void Scene_Spa::rub(int every, const char* sound) {
     if (soundTick % every == 0) eng::playSound(sound);
     soundTick += 2;
@@ -123,7 +130,7 @@ void Scene_Spa::dry(eng::Vec2 p) {
     dryer_->setPosition(p);
     if (!faceRect.contains(p + kDryerTip)) return;
     dryerHeld = false;
-    toolRunning = true;
+    runsByItself();
     sparkle_->setPosition(320, 768);
     warmAir_->reset();
     dryer_->runAction(eng::sequence(eng::moveTo(1.0, {320, 548}), eng::moveTo(2.0, {270, 548}),
@@ -165,7 +172,7 @@ void Scene_Spa::pin(eng::Vec2 p) {
     pin_->setPosition(p);
     if (!faceRect.contains(p + kPinTip)) return;
     pinHeld = false;
-    toolRunning = true;
+    runsByItself();
     sparkle_->setPosition(280, 828);
     std::vector<eng::ActionPtr> run;
     for (int stop = 0; stop < 4; ++stop) {
@@ -230,7 +237,7 @@ void Scene_Spa::pluck(eng::Vec2 p) {
     for (int i = 0; i < 3; ++i) {
         if (!hairRect[i].contains(tip)) continue;
         tweezerHeld = false;
-        toolRunning = true;
+        runsByItself();
         activeIndex = i;
         Animations::changetexture(tweezer_, "sspa_tweezer_close.png");
         hairs_[i]->runAction(
@@ -281,7 +288,7 @@ void Scene_Spa::carrySlice(eng::Vec2 p) {
     slices_[i]->setPosition(p);
     if (!faceRect.contains(p)) return;
     sliceHeld = false;
-    toolRunning = true;
+    runsByItself();
     moveThen(slices_[i], 1.0, kEyes[i], [this, i] { sliceLaid(i); });
 }
 
