@@ -7,6 +7,7 @@
 #include "scenes/activities/Scene_DressUp.h"
 #include "scenes/activities/Scene_MakeUp.h"
 #include "scenes/activities/Scene_Photo.h"
+#include "scenes/activities/Scene_Spa.h"
 #include "scenes/front/Reward_Video.h"
 #include "scenes/front/Scene_DailyBonus.h"
 #include "scenes/front/Scene_Home.h"
@@ -43,7 +44,7 @@ Factory activityFactory(int girl) {
     static const Factory kActivities[] = {
         &Scene_DressUp::createScene, // 0 dress-up
         &Scene_MakeUp::createScene,  // 1 make-up
-        {},                          // 2 spa
+        &Scene_Spa::createScene,     // 2 spa
         &Scene_Photo::createScene,   // 3 photo
     };
     if (girl < 0 || girl >= static_cast<int>(std::size(kActivities))) return {};
