@@ -1,5 +1,6 @@
-// The desktop window under Xvfb: it shows what the headless runner shows, and a
-// recorded session replays headless to the same state.
+// The desktop window under Xvfb: it shows what the headless runner shows, a
+// recorded session replays headless to the same state, and a missing display or
+// sound card is told in one line.
 
 #include "support/RunCommand.h"
 
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,18 @@ namespace fs = std::filesystem;
 namespace {
 
 using Result = testsupport::CommandResult;
+
+// X and GL libraries leave allocations behind at exit that are not ours to free.
+const std::string kNoLeakCheck = "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 ";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+long lines(const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+}
 
 class DesktopWindow : public testing::Test {
   protected:
@@ -39,8 +53,7 @@ class DesktopWindow : public testing::Test {
     }
     // Runs a command on a fresh X server big enough for the 640 x 1096 window.
     std::string onDisplay(const std::string& command) const {
-        return "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 xvfb-run -a -s '-screen "
-               "0 720x1200x24' bash -c '" +
+        return "SDL_AUDIODRIVER=dummy " + kNoLeakCheck + "xvfb-run -a -s '-screen 0 720x1200x24' bash -c '" +
                command + "'";
     }
     fs::path dir_;
@@ -128,6 +141,23 @@ TEST_F(DesktopWindow, WithoutADisplaySaysHowToRunHeadless) {
                                        game("--data " + (dir_ / "x.db").string()));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+TEST_F(DesktopWindow, WithoutASoundCardSaysSoInOneLine) {
+    std::ofstream(dir_ / "splash.txt") << "wait 0.5\nexpect scene Scene_Splash\n";
+    // A device ALSA does not know makes it print its own lines first; a driver SDL
+    // does not have fails before any library speaks.
+    for (const char* sound : {"SDL_AUDIODRIVER=alsa AUDIODEV=nosuchdevice", "SDL_AUDIODRIVER=nosuchdriver"}) {
+        fs::path err = dir_ / "stderr.txt";
+        Result r = testsupport::runCommand(onDisplay(
+            std::string(sound) + " " +
+            game("--data " + (dir_ / "s.db").string() + " --script " + (dir_ / "splash.txt").string()) +
+            " 2>" + err.string()));
+        EXPECT_EQ(r.status, 0) << sound << "\n" << r.output;
+        std::string said = readFile(err);
+        EXPECT_EQ(lines(said), 1) << sound << "\n" << said;
+        EXPECT_NE(said.find("makeover: no sound"), std::string::npos) << sound << "\n" << said;
+    }
 }
 
 } // namespace
