@@ -8,6 +8,7 @@
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SessionRecorder.h"
 #include "backends/sdl/SqliteStore.h"
+#include "backends/sdl/StderrCapture.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/NativeBridge.h"
@@ -83,11 +84,37 @@ std::string touchCommand(const PendingInput& in) {
     return s.str();
 }
 
+// Drivers that show nothing: with no display Debian's SDL falls back to them.
+bool invisible(const std::string& driver) {
+    return SDL_strcasecmp(driver.c_str(), "offscreen") == 0 || SDL_strcasecmp(driver.c_str(), "dummy") == 0;
+}
+
+// The player named the driver in SDL_VIDEODRIVER (a comma-separated list).
+bool asked(const std::string& driver) {
+    const char* env = SDL_getenv("SDL_VIDEODRIVER");
+    std::stringstream list(env ? env : "");
+    for (std::string name; std::getline(list, name, ',');)
+        if (SDL_strcasecmp(name.c_str(), driver.c_str()) == 0) return true;
+    return false;
+}
+
 } // namespace
 
 int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
+    // Probing for a display makes the video libraries complain on their own.
+    StderrCapture quiet;
+    std::string noDisplay;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "makeover: no display to open a window on (" << SDL_GetError()
+        noDisplay = SDL_GetError();
+    } else if (const char* driver = SDL_GetCurrentVideoDriver();
+               driver && invisible(driver) && !asked(driver)) {
+        noDisplay = std::string("SDL would draw to its invisible '") + driver +
+                    "' driver; SDL_VIDEODRIVER=" + driver + " allows it";
+        SDL_Quit();
+    }
+    quiet.restore(noDisplay.empty());
+    if (!noDisplay.empty()) {
+        std::cerr << "makeover: no display to open a window on (" << noDisplay
                   << "); to play without one: makeover --headless --script FILE\n";
         return 1;
     }

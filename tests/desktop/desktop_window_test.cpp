@@ -137,10 +137,23 @@ TEST_F(DesktopWindow, RecordedSessionReplaysHeadlessToTheSameState) {
 }
 
 TEST_F(DesktopWindow, WithoutADisplaySaysHowToRunHeadless) {
-    Result r = testsupport::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
-                                       game("--data " + (dir_ / "x.db").string()));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+    // Left to itself, Debian's SDL falls back to a driver that shows nothing, and the
+    // game would play on unseen for ever (the timeout turns that into status 124).
+    for (const char* video : {"-u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=x11"}) {
+        Result r = testsupport::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(video) +
+                                           " timeout 60 " + game("--data " + (dir_ / "x.db").string()));
+        EXPECT_EQ(r.status, 1) << video << "\n" << r.output;
+        EXPECT_EQ(lines(r.output), 1) << video << "\n" << r.output;
+        EXPECT_NE(r.output.find("--headless"), std::string::npos) << video << "\n" << r.output;
+    }
+}
+
+TEST_F(DesktopWindow, PlaysOnAnInvisibleDriverWhenAskedFor) {
+    std::ofstream(dir_ / "splash.txt") << "wait 0.5\nexpect scene Scene_Splash\n";
+    Result r = testsupport::runCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen " + kNoLeakCheck + "timeout 60 " +
+        game("--data " + (dir_ / "s.db").string() + " --script " + (dir_ / "splash.txt").string()));
+    EXPECT_EQ(r.status, 0) << r.output;
 }
 
 TEST_F(DesktopWindow, WithoutASoundCardSaysSoInOneLine) {
