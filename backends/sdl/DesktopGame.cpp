@@ -204,6 +204,8 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                 }
             }
             if (hooks.launch) hooks.launch();
+            // After the launch, as a replay sets them: both then run from the same store.
+            if (recorder) recorder->start(store->all());
             std::deque<PendingInput> pending;
             bool held = false;
             Uint64 last = SDL_GetPerformanceCounter();

@@ -112,28 +112,47 @@ TEST_F(DesktopWindow, ShowsWhatTheHeadlessRunnerShows) {
 }
 
 TEST_F(DesktopWindow, RecordedSessionReplaysHeadlessToTheSameState) {
-    std::string rec = (dir_ / "session.txt").string();
-    // A player's clicks through home, bonus and selection, then the window is closed.
-    std::string player = game("--record " + rec + " --data " + (dir_ / "w.db").string()) +
-                         " & pid=$!; sleep 6; "
-                         "wid=$(xdotool search --sync --name Makeover | head -1); "
-                         "xdotool mousemove --window $wid 490 548 click 1; sleep 3; "
-                         "xdotool mousemove --window $wid 320 908 click 1; sleep 4; "
-                         "xdotool mousemove --window $wid 195 648 click 1; sleep 2; "
-                         "xdotool key --window $wid Escape; sleep 2; "
-                         "kill -TERM $pid; wait $pid";
-    Result window = testsupport::runCommand(onDisplay(player));
-    ASSERT_EQ(window.status, 0) << window.output;
-    std::string recorded;
-    {
-        std::ifstream in(rec);
-        recorded.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    struct Start {
+        const char* name;
+        const char* keys; // a script that sets the store up before the session
+    };
+    // With progress the bonus is still due, but the balance, the calendar and the
+    // chosen girl differ from a fresh install's.
+    for (const Start& start :
+         {Start{"fresh", ""}, Start{"with progress", "set coin 1234\nset ARRVAL 1\nset DBCOUNT 3\nset DAY 1\n"
+                                                     "set character 2\nset HighestScoreTools 40\n"}}) {
+        SCOPED_TRACE(start.name);
+        fs::path db = dir_ / (std::string(*start.keys ? "progress" : "fresh") + ".db");
+        std::string rec = (dir_ / "session.txt").string();
+        if (*start.keys) {
+            std::ofstream(dir_ / "progress.txt") << start.keys;
+            Result setUp = testsupport::runCommand(
+                game("--headless --data " + db.string() + " --script " + (dir_ / "progress.txt").string()));
+            ASSERT_EQ(setUp.status, 0) << setUp.output;
+        }
+        // A player's clicks through home, bonus and selection, then the window is closed.
+        std::string player = game("--record " + rec + " --data " + db.string()) +
+                             " & pid=$!; sleep 6; "
+                             "wid=$(xdotool search --sync --name Makeover | head -1); "
+                             "xdotool mousemove --window $wid 490 548 click 1; sleep 3; "
+                             "xdotool mousemove --window $wid 320 908 click 1; sleep 4; "
+                             "xdotool mousemove --window $wid 195 648 click 1; sleep 2; "
+                             "xdotool key --window $wid Escape; sleep 2; "
+                             "kill -TERM $pid; wait $pid";
+        Result window = testsupport::runCommand(onDisplay(player));
+        ASSERT_EQ(window.status, 0) << window.output;
+        std::string recorded = readFile(rec);
+        ASSERT_NE(recorded.find("press"), std::string::npos) << recorded;
+        // How far the clicks got depends on the machine's speed; the ending checks are always there.
+        ASSERT_NE(recorded.find("# where the session ended\nexpect scene Scene_"), std::string::npos)
+            << recorded;
+        // The replay's store is a fresh one in memory: the script brings the progress along.
+        Result replay = testsupport::runCommand(game("--headless --script " + rec));
+        EXPECT_EQ(replay.status, 0) << replay.output << "\n" << recorded;
+        if (*start.keys) {
+            EXPECT_NE(recorded.find("set coin 1234\n"), std::string::npos) << recorded;
+        }
     }
-    ASSERT_NE(recorded.find("press"), std::string::npos) << recorded;
-    // How far the clicks got depends on the machine's speed; the ending checks are always there.
-    ASSERT_NE(recorded.find("# where the session ended\nexpect scene Scene_"), std::string::npos) << recorded;
-    Result replay = testsupport::runCommand(game("--headless --script " + rec));
-    EXPECT_EQ(replay.status, 0) << replay.output << "\n" << recorded;
 }
 
 TEST_F(DesktopWindow, WithoutADisplaySaysHowToRunHeadless) {
