@@ -4,6 +4,7 @@
 #include "backends/headless/StateDump.h"
 #include "backends/sdl/BrowserOpener.h"
 #include "backends/sdl/DataPath.h"
+#include "backends/sdl/FramePacer.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SessionRecorder.h"
@@ -18,12 +19,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace sdl {
 namespace {
@@ -208,9 +211,9 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
             if (recorder) recorder->start(store->all());
             std::deque<PendingInput> pending;
             bool held = false;
-            Uint64 last = SDL_GetPerformanceCounter();
-            double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-            double acc = 0;
+            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+            FramePacer pacer(kStep, now());
             while (!director.ended()) {
                 SDL_Event e;
                 while (SDL_PollEvent(&e)) {
@@ -227,8 +230,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                                    !director.animating()) {
                             if (hooks.foreground) hooks.foreground();
                             if (recorder) recorder->event(director.frames(), "foreground");
-                            last = SDL_GetPerformanceCounter(); // no jump in time
-                            acc = 0;
+                            pacer.restart(now()); // no jump in time
                         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                             director.setFrameSize(static_cast<float>(e.window.data1),
                                                   static_cast<float>(e.window.data2));
@@ -271,13 +273,11 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                 }
                 if (!director.animating()) {
                     SDL_WaitEventTimeout(nullptr, 100);
-                    last = SDL_GetPerformanceCounter();
+                    pacer.restart(now());
                     continue;
                 }
-                Uint64 now = SDL_GetPerformanceCounter();
-                acc = std::min(acc + (now - last) / freq, 0.25);
-                last = now;
-                while (acc >= kStep && !director.ended()) {
+                const int steps = pacer.due(now());
+                for (int i = 0; i < steps && !director.ended(); ++i) {
                     // One input a frame, so the recording replays frame for frame.
                     if (!pending.empty()) {
                         PendingInput in = pending.front();
@@ -289,11 +289,12 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                             director.queueTouch(in.phase, in.point);
                     }
                     director.step(kStep);
-                    acc -= kStep;
                 }
-                draw();
-                SDL_RenderPresent(w.renderer);
-                SDL_Delay(1);
+                if (steps > 0) {
+                    draw();
+                    SDL_RenderPresent(w.renderer);
+                }
+                std::this_thread::sleep_for(std::chrono::duration<double>(pacer.untilNext(now())));
             }
             if (recorder)
                 recorder->finish(director.frames(), headless::sceneClass(director.runningScene()),
