@@ -10,6 +10,7 @@
 
 namespace eng {
 class Engine;
+class GameLoop;
 class KeyValueStore;
 class NativeBridge;
 } // namespace eng
@@ -64,6 +65,7 @@ class ScenarioRunner {
     FrameHooks frameHooks_;
     std::ostream& out_;
     std::ostream& err_;
+    std::unique_ptr<eng::GameLoop> loop_;
 };
 
 // A store, a native side that answers like a phone's ad manager, and an engine:
