@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backends/AppHooks.h"
 #include "backends/headless/Script.h"
 
 #include <cstdint>
@@ -17,13 +18,7 @@ class NativeBridge;
 
 namespace headless {
 
-// How the runner reaches the game's application object.
-struct AppHooks {
-    std::function<void()> launch;     // make the application object and run its launch step
-    std::function<void()> background; // the app goes to the background
-    std::function<void()> foreground; // and comes back
-    std::function<void()> release;    // the process is ending
-};
+using AppHooks = ::AppHooks;
 
 struct RunOptions {
     std::string assetsDir;
