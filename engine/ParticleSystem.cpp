@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <locale>
 #include <sstream>
 #include <string_view>
 
@@ -22,16 +22,23 @@ namespace {
 constexpr int kMaxParticlesCap = 2000;
 constexpr double kMaxEmissionRate = 100000;
 
-// from_chars, not strtod: a number must not depend on the process's locale.
+// A stream in the classic locale, not strtod: a number must not depend on the
+// process's locale (and not every standard library has from_chars for doubles).
 bool parseNumber(std::string_view text, double& out) {
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
+    // One sign at most, and digits right after it.
+    std::size_t digits = !text.empty() && text.front() == '-' ? 1 : 0;
+    if (text.size() <= digits ||
+        !(std::isdigit(static_cast<unsigned char>(text[digits])) || text[digits] == '.'))
+        return false;
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
     double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+    in >> std::noskipws >> v;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof() || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
