@@ -67,14 +67,25 @@ TEST(FrameRate, SameKeysScenesAndSoundOrderAtEveryRate) {
     // Home, the bonus, a girl, the loading bar and into her activity.
     const std::string road = "wait 5.5\ntap 490 548\nwait 1.2\ntap 320 188\nwait 5\ntap 490 648\n"
                              "wait 9\ntap 320 548\nwait 2\nkey back\nwait 1.5";
-    Outcome at60 = runAt(60, road);
-    ASSERT_FALSE(at60.keys.empty());
-    ASSERT_FALSE(at60.sounds.empty());
-    for (int fps : {30, 240}) {
-        Outcome other = runAt(fps, road);
-        EXPECT_EQ(other.keys, at60.keys) << fps << " fps";
-        EXPECT_EQ(other.scenes, at60.scenes) << fps << " fps";
-        EXPECT_EQ(other.sounds, at60.sounds) << fps << " fps";
+    // A dress-up completed twice, with "play again" between: the sparkles' bursts must
+    // not shift the random cheers.
+    const std::string dressUp =
+        "wait 0.9\ntap 80 748\ntap 560 898\nwait 0.6\ntap 80 598\ntap 560 748\n"
+        "wait 0.6\ntap 80 448\ntap 560 898\nwait 1.1\ntap 80 298\ntap 560 748\n"
+        "wait 0.6\ntap 80 898\nwait 0.5\ntap 560 748\nwait 1.2\ntap 120 1018\nwait 4.5\n";
+    const std::string twice = "set DBCOUNT 2\nset ARRVAL 7\nwait 5.5\ntap 490 548\nwait 4.7\ntap 195 448\n"
+                              "wait 8\n" +
+                              dressUp + "tap 195 578\nwait 1.5\n" + dressUp + "wait 1";
+    for (const std::string& script : {road, twice}) {
+        Outcome at60 = runAt(60, script);
+        ASSERT_FALSE(at60.keys.empty());
+        ASSERT_FALSE(at60.sounds.empty());
+        for (int fps : {30, 240}) {
+            Outcome other = runAt(fps, script);
+            EXPECT_EQ(other.keys, at60.keys) << fps << " fps";
+            EXPECT_EQ(other.scenes, at60.scenes) << fps << " fps";
+            EXPECT_EQ(other.sounds, at60.sounds) << fps << " fps";
+        }
     }
 }
 
