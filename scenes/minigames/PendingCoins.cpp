@@ -3,18 +3,13 @@
 #include "app/StoredKeys.h"
 #include "engine/Engine.h"
 #include "engine/Settings.h"
-
-#include <algorithm>
-#include <limits>
+#include "helpers/MyClass.h"
 
 namespace minigames {
 
 void addPendingCoins(std::int32_t coins) {
     eng::Settings& settings = eng::Engine::get().settings();
-    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    std::int64_t sum = std::int64_t{settings.getInt(keys::kPending, 0)} + coins;
-    settings.setInt(keys::kPending, static_cast<std::int32_t>(std::clamp(sum, lo, hi)));
+    settings.setInt(keys::kPending, MyClass::clampedSum(settings.getInt(keys::kPending, 0), coins));
 }
 
 } // namespace minigames

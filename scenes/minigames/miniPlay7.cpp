@@ -13,10 +13,9 @@
 #include "engine/MenuItem.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
-#include "engine/Settings.h"
 #include "engine/Sprite.h"
 #include "helpers/MyClass.h"
-#include "scenes/activities/ActivityFrame.h"
+#include "scenes/minigames/PendingCoins.h"
 
 #include <cmath>
 #include <string>
@@ -320,8 +319,7 @@ void miniPlay7::showResult() {
                                             }),
                                             eng::delay(0.2)),
                               score));
-    eng::Settings& settings = eng::Engine::get().settings();
-    settings.setInt(keys::kPending, ActivityFrame::clampedSum(settings.getInt(keys::kPending, 0), eaten_));
+    minigames::addPendingCoins(eaten_);
 }
 
 void miniPlay7::MenuCloseCallback(eng::Node* sender) {
