@@ -192,6 +192,8 @@ test('the browser game', async (t) => {
     await s.tap(195, 448);
     await s.waitScene('Scene_DressUp', 1.0);
     await page.screenshot({path: path.join(shots, 'dressup.png')});
+    // The loading bar asked for the advertisement on the way.
+    assert.equal(s.lines(/^makeover: advertisement request AdmobManager\.ShowInterstitialAd$/).length, 1);
   });
 
   await t.test('a purchase in the dress-up', async () => {
@@ -237,6 +239,41 @@ test('the browser game', async (t) => {
     assert.equal(keys.coin, bought.coin);
     assert.equal(keys.dress1, bought.dress1);
     assert.equal(await page.evaluate(() => localStorage.getItem('dress1')), String(bought.dress1));
+  });
+
+  await t.test('hiding the page sends the game to the background', async () => {
+    // Headless Chromium keeps every page visible: the page is told it is hidden the
+    // way a browser tells it, by document.hidden and a visibilitychange event.
+    const setHidden = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => hidden ? 'hidden' : 'visible'});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await s.tap(320, 548); // sound on again after the reload (the splash takes no touch)
+    await page.waitForFunction(() => window.makeover.sound().state === 'running', null, {timeout: 5000});
+    await s.waitTime(1.0);
+    await setHidden(true);
+    const hiddenAt = await s.state();
+    assert.equal(hiddenAt.background, true);
+    await page.waitForTimeout(500);
+    assert.equal((await s.state()).time, hiddenAt.time);
+    await page.waitForFunction(() => window.makeover.sound().state === 'suspended', null, {timeout: 5000});
+    await setHidden(false);
+    assert.equal((await s.state()).background, false);
+    await s.waitTime(hiddenAt.time + 0.5);
+    await page.waitForFunction(() => window.makeover.sound().state === 'running', null, {timeout: 5000});
+  });
+
+  await t.test('the store opens in a new tab', async () => {
+    await context.route('https://play.google.com/**', (route) => route.fulfill({body: 'the store'}));
+    await s.waitScene('Scene_Home', 1.5);
+    const tab = context.waitForEvent('page', {timeout: 5000});
+    await s.tap(550, 198); // rate us
+    const store = await tab;
+    await store.waitForURL(/play\.google\.com\/store\/apps\/details\?id=/, {timeout: 5000});
+    await store.close();
+    assert.equal(page.url(), url, 'the game stays in its own tab');
+    assert.deepEqual((await s.state()).urls.slice(-1), [store.url()]);
   });
 
   await t.test('escape and the back gesture in home open the exit dialog', async () => {
