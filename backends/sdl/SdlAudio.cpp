@@ -1,5 +1,7 @@
 #include "backends/sdl/SdlAudio.h"
 
+#include "backends/sdl/StderrCapture.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -17,10 +19,15 @@ void reportOnce(const std::string& path, const char* why) {
 } // namespace
 
 SdlAudio::SdlAudio() {
+    // With no sound card ALSA prints lines of its own; the notice below says it all.
+    StderrCapture quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        quiet.restore(false);
         std::cerr << "makeover: no sound (" << SDL_GetError() << "); playing on in silence\n";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    quiet.restore(true);
     Mix_AllocateChannels(32);
     open_ = true;
 }
