@@ -2,13 +2,15 @@
 
 #include "engine/Director.h"
 
-#include <algorithm>
-
 namespace eng {
 
-GameLoop::GameLoop(Director& director, double stepSeconds, double maxCatchUp)
-    : director_(director), step_(stepSeconds > 0 ? stepSeconds : 1.0 / 60),
-      maxCatchUp_(std::max(maxCatchUp, step_)) {}
+GameLoop::GameLoop(Director& director, double stepSeconds)
+    : director_(director), step_(stepSeconds > 0 ? stepSeconds : 1.0 / 60), pacer_(step_, 0) {}
+
+void GameLoop::restartClock(double now) {
+    pacer_.restart(now);
+    clockStarted_ = true;
+}
 
 void GameLoop::touch(TouchPhase phase, Vec2 point, int finger) {
     if (phase == TouchPhase::Moved && !pending_.empty()) {
@@ -40,20 +42,17 @@ void GameLoop::draw(DrawList* out) const {
     if (out) director_.buildDrawList(*out);
 }
 
-int GameLoop::runFrame(double elapsedSeconds, DrawList* out) {
-    if (director_.ended() || !director_.animating()) {
-        carried_ = 0;
+int GameLoop::runFrame(double now, DrawList* out) {
+    if (!clockStarted_ || director_.ended() || !director_.animating()) {
+        restartClock(now);
         draw(out);
         return 0;
     }
-    carried_ = std::min(carried_ + std::max(elapsedSeconds, 0.0), maxCatchUp_);
+    int due = pacer_.due(now);
     int steps = 0;
-    // A hair of slack: a frame of exactly one step's length is one step, not none.
-    while (carried_ >= step_ * (1 - 1e-9) && !director_.ended() && director_.animating()) {
+    for (; steps < due && !director_.ended() && director_.animating(); ++steps) {
         deliverOne();
         director_.step(step_);
-        carried_ = std::max(0.0, carried_ - step_);
-        ++steps;
     }
     draw(out);
     return steps;

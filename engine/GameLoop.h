@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DrawList.h"
+#include "engine/FramePacer.h"
 #include "engine/Geometry.h"
 #include "engine/Input.h"
 
@@ -21,16 +22,15 @@ struct PendingInput {
     int keyCode = kKeyBack;
 };
 
-// The one call every backend's loop makes: runFrame() takes the real time since the
-// last frame, runs as many fixed steps as it covers (time left over is carried to the
-// next frame), delivers the input that came meanwhile one item a step, in order, and
-// builds the frame's drawing list. It never blocks and never sleeps: the desktop
-// loop, the browser's animation frame and the scenario runner each wrap it.
+// The one call every backend's loop makes: runFrame() takes the real time now, runs
+// the fixed steps due since the last frame (FramePacer: the rest is carried over, a
+// stall of more than a quarter second is dropped), delivers the input that came
+// meanwhile one item a step, in order, and builds the frame's drawing list. It never
+// blocks and never sleeps: the desktop loop, the browser's animation frame and the
+// scenario runner (one step() a scripted frame) each wrap it.
 class GameLoop {
   public:
-    // A frame that took longer than `maxCatchUp` (a debugger stop, a busy machine)
-    // runs only that much game time: the game slows down instead of racing.
-    explicit GameLoop(Director& director, double stepSeconds = 1.0 / 60, double maxCatchUp = 0.25);
+    explicit GameLoop(Director& director, double stepSeconds = 1.0 / 60);
 
     // Input in design points. Moves of the same finger queued one after another
     // collapse into the latest: one move a step is enough.
@@ -44,13 +44,16 @@ class GameLoop {
         observer_ = std::move(observer);
     }
 
-    // Returns the number of steps run. In the background or after the end no step
-    // runs and no time is carried; `out`, when given, shows the frame all the same.
-    int runFrame(double elapsedSeconds, DrawList* out = nullptr);
+    // `now`: seconds of a steady clock; the first frame starts the clock. Returns the
+    // number of steps run. In the background or after the end no step runs and no
+    // time is owed; `out`, when given, shows the frame all the same.
+    int runFrame(double now, DrawList* out = nullptr);
+    // How long from `now` until the next step is due (a loop may sleep that long).
+    double untilNextStep(double now) const { return pacer_.untilNext(now); }
+    // Nothing is owed for the time before `now` (back from the background, a pause).
+    void restartClock(double now);
     // Exactly one step (a scripted frame), with the next input.
     void step(DrawList* out = nullptr);
-    // Forgets the time carried over: the next frame starts afresh (back from the background).
-    void restartClock() { carried_ = 0; }
     double stepSeconds() const { return step_; }
 
   private:
@@ -59,8 +62,8 @@ class GameLoop {
 
     Director& director_;
     double step_;
-    double maxCatchUp_;
-    double carried_ = 0;
+    FramePacer pacer_;
+    bool clockStarted_ = false;
     std::deque<PendingInput> pending_;
     std::function<void(std::uint64_t, const PendingInput&)> observer_;
 };

@@ -78,6 +78,11 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
     return EM_FALSE;
 }
 
+// The page's steady clock.
+double seconds() {
+    return emscripten_get_now() / 1000.0;
+}
+
 std::string number(float v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
@@ -138,7 +143,7 @@ bool WebGame::start() {
     makeover_page_checks();
 
     if (hooks_.launch) hooks_.launch();
-    lastMs_ = emscripten_get_now();
+    loop_->restartClock(seconds());
     emscripten_set_main_loop_arg(frameThunk, this, 0, EM_FALSE);
     return true;
 }
@@ -163,16 +168,13 @@ void WebGame::fitCanvas() {
 }
 
 void WebGame::frame() {
-    double now = emscripten_get_now();
-    double elapsed = (now - lastMs_) / 1000.0;
-    lastMs_ = now;
     fitCanvas();
     eng::Director& director = engine_->director();
     if (paused_) {
-        loop_->restartClock();
+        loop_->restartClock(seconds());
         director.buildDrawList(list_);
     } else {
-        loop_->runFrame(elapsed, &list_);
+        loop_->runFrame(seconds(), &list_);
     }
     bool complete = renderer_->render(list_, width_, height_);
     if (!firstFrameShown_ && complete && !list_.quads.empty()) {
@@ -216,8 +218,7 @@ void WebGame::setHidden(bool hidden) {
     } else {
         if (hooks_.foreground) hooks_.foreground();
         record(engine_->director().frames(), "foreground");
-        loop_->restartClock();
-        lastMs_ = emscripten_get_now();
+        loop_->restartClock(seconds());
     }
 }
 

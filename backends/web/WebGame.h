@@ -68,7 +68,6 @@ class WebGame {
     eng::DrawList list_;
     int width_ = 0; // the canvas's drawing buffer, in pixels
     int height_ = 0;
-    double lastMs_ = 0;
     bool mouseDown_ = false;
     bool paused_ = false;
     bool hidden_ = false;

@@ -22,8 +22,19 @@ class GameLoopTest : public EngineFixture {
         listenOnNode(scene_, "A", log_);
         scene_->setContentSize({640, 1096});
     }
+    // A frame `dt` seconds after the last on a clock that starts at 1000 s.
+    int frameAfter(GameLoop& loop, double dt) {
+        if (!started_) {
+            loop.runFrame(now_);
+            started_ = true;
+        }
+        now_ += dt;
+        return loop.runFrame(now_);
+    }
     NamedScene* scene_ = nullptr;
     std::vector<std::string> log_;
+    double now_ = 1000;
+    bool started_ = false;
 };
 
 TEST_F(GameLoopTest, RealTimeBecomesWholeStepsWithTheRestCarried) {
@@ -39,12 +50,13 @@ TEST_F(GameLoopTest, RealTimeBecomesWholeStepsWithTheRestCarried) {
         {"a 30 Hz display", std::vector<double>(30, 1.0 / 30), 60},
         {"frames shorter than a step add up", std::vector<double>(10, 0.005), 3},
         {"a long stall runs a quarter second only", {10.0}, 15},
-        {"negative time is none", {-1.0, 1.0 / 60}, 1},
+        {"a clock that goes back owes nothing", {-1.0, 1.0 / 60}, 1},
     };
     for (const Case& c : cases) {
         restartEngine(); // a fresh scene A, as in SetUp
+        started_ = false;
         GameLoop loop(director());
-        for (double dt : c.frames) loop.runFrame(dt);
+        for (double dt : c.frames) frameAfter(loop, dt);
         EXPECT_EQ(director().frames(), c.steps) << c.name;
         EXPECT_NEAR(director().time(), c.steps / 60.0, 1e-9) << c.name;
     }
@@ -61,7 +73,8 @@ TEST_F(GameLoopTest, InputGoesInOneItemAStepInOrderAndMovesCollapse) {
     loop.touch(TouchPhase::Moved, {30, 10});
     loop.touch(TouchPhase::Ended, {30, 10});
     // One long frame of three steps takes all three remaining inputs, one a step.
-    EXPECT_EQ(loop.runFrame(3.0 / 60), 3);
+    EXPECT_EQ(frameAfter(loop, 0), 0); // the first frame starts the clock
+    EXPECT_EQ(frameAfter(loop, 3.0 / 60), 3);
     EXPECT_FALSE(loop.inputWaiting());
     EXPECT_EQ(joined(log_), "A began, A moved, A ended");
     ASSERT_EQ(seen.size(), 3u);
@@ -73,10 +86,11 @@ TEST_F(GameLoopTest, InputGoesInOneItemAStepInOrderAndMovesCollapse) {
 TEST_F(GameLoopTest, AFrameTooShortForAStepKeepsItsInputForTheNext) {
     GameLoop loop(director());
     loop.touch(TouchPhase::Began, {10, 10});
-    EXPECT_EQ(loop.runFrame(0.004), 0);
+    EXPECT_EQ(frameAfter(loop, 0.004), 0);
     EXPECT_TRUE(loop.inputWaiting());
     EXPECT_EQ(joined(log_), "");
-    EXPECT_EQ(loop.runFrame(0.013), 1);
+    EXPECT_NEAR(loop.untilNextStep(now_), 1.0 / 60 - 0.004, 1e-9);
+    EXPECT_EQ(frameAfter(loop, 0.013), 1);
     EXPECT_EQ(joined(log_), "A began");
 }
 
@@ -89,22 +103,22 @@ TEST_F(GameLoopTest, MovesOfAnotherFingerAreNotMergedIntoThisOne) {
     loop.touch(TouchPhase::Moved, {3, 3}, 5);
     loop.keyReleased(kKeyBack);
     loop.touch(TouchPhase::Moved, {4, 4}, 5);
-    loop.runFrame(1.0);
+    frameAfter(loop, 1.0);
     EXPECT_EQ(fingers, (std::vector<int>{3, 5, 0, 5}));
 }
 
 TEST_F(GameLoopTest, TheBackgroundRunsNoStepAndCarriesNoTime) {
     GameLoop loop(director());
-    loop.runFrame(0.01);
+    frameAfter(loop, 0.01);
     director().stopAnimation();
     loop.touch(TouchPhase::Began, {10, 10});
-    EXPECT_EQ(loop.runFrame(5.0), 0);
+    EXPECT_EQ(frameAfter(loop, 5.0), 0);
     EXPECT_EQ(director().frames(), 0u);
     EXPECT_TRUE(loop.inputWaiting());
     director().startAnimation();
-    // What was carried before the background is gone: 0.01 s is not a step.
-    EXPECT_EQ(loop.runFrame(0.01), 0);
-    EXPECT_EQ(loop.runFrame(0.007), 1);
+    // Neither the background nor what was carried before it counts: 0.01 s is not a step.
+    EXPECT_EQ(frameAfter(loop, 0.01), 0);
+    EXPECT_EQ(frameAfter(loop, 0.007), 1);
     EXPECT_EQ(joined(log_), "A began");
 }
 
@@ -118,7 +132,7 @@ TEST_F(GameLoopTest, AStepIsOneFrameOfItsOwnLengthAndTheDrawingListIsBuilt) {
     EXPECT_EQ(list.fadeBlack, 0.0f);
     director().end();
     loop.step(&list);
-    EXPECT_EQ(loop.runFrame(1.0, &list), 0);
+    EXPECT_EQ(loop.runFrame(now_ + 1.0, &list), 0);
     EXPECT_EQ(director().frames(), 1u);
 }
 
