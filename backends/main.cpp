@@ -1,7 +1,6 @@
 // The makeover executable: picks the backend and starts the game on it.
 
-#include "app/AppDelegate.h"
-#include "app/StoreLinks.h"
+#include "backends/AppHooks.h"
 #include "backends/Options.h"
 #include "backends/headless/ScenarioRunner.h"
 #include "backends/headless/Script.h"
@@ -12,22 +11,6 @@
 #include <sstream>
 
 namespace {
-
-headless::AppHooks appHooks(const std::string& assetsDir) {
-    headless::AppHooks hooks;
-    hooks.launch = [assetsDir] {
-        app::setStoreLinks(app::StoreLinks::load(assetsDir));
-        app::startApplication().applicationDidFinishLaunching();
-    };
-    hooks.background = [] {
-        if (AppDelegate* a = app::application()) a->applicationDidEnterBackground();
-    };
-    hooks.foreground = [] {
-        if (AppDelegate* a = app::application()) a->applicationWillEnterForeground();
-    };
-    hooks.release = [] { app::releaseApplication(); };
-    return hooks;
-}
 
 int runScript(const Options& opt, std::istream& in, const std::string& name) {
     headless::Script script;
@@ -41,7 +24,7 @@ int runScript(const Options& opt, std::istream& in, const std::string& name) {
     run.fps = opt.fps;
     run.verbose = opt.verbose;
     headless::HeadlessGame game(opt.assetsDir, opt.dataPath, opt.seed);
-    headless::ScenarioRunner runner(game.engine(), run, appHooks(opt.assetsDir), std::cout, std::cerr);
+    headless::ScenarioRunner runner(game.engine(), run, gameHooks(opt.assetsDir), std::cout, std::cerr);
     return runner.run(script);
 }
 
@@ -66,7 +49,7 @@ int main(int argc, char** argv) {
         dc.scriptPath = opt.script;
         dc.seed = opt.seed;
         dc.verbose = opt.verbose;
-        return sdl::runDesktop(dc, appHooks(opt.assetsDir));
+        return sdl::runDesktop(dc, gameHooks(opt.assetsDir));
     }
     if (opt.script == "-") return runScript(opt, std::cin, "standard input");
     std::ifstream in(opt.script);

@@ -6,6 +6,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
+#include "engine/GameLoop.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
@@ -77,7 +78,8 @@ HeadlessGame::~HeadlessGame() = default;
 
 ScenarioRunner::ScenarioRunner(eng::Engine& engine, const RunOptions& options, AppHooks hooks,
                                std::ostream& out, std::ostream& err)
-    : engine_(engine), options_(options), hooks_(std::move(hooks)), out_(out), err_(err) {
+    : engine_(engine), options_(options), hooks_(std::move(hooks)), out_(out), err_(err),
+      loop_(std::make_unique<eng::GameLoop>(engine.director(), 1.0 / options.fps)) {
     if (hooks_.launch) hooks_.launch();
 }
 
@@ -86,7 +88,7 @@ ScenarioRunner::~ScenarioRunner() {
 }
 
 void ScenarioRunner::frame() {
-    engine_.director().step(1.0 / options_.fps);
+    loop_->step();
     if (frameHooks_.afterFrame) frameHooks_.afterFrame();
 }
 
@@ -113,30 +115,30 @@ bool ScenarioRunner::execute(const Command& c) {
     if (c.name == "wait") {
         frames(n[0]);
     } else if (c.name == "tap") {
-        d.queueTouch(eng::TouchPhase::Began, {float(n[0]), float(n[1])});
+        loop_->touch(eng::TouchPhase::Began, {float(n[0]), float(n[1])});
         frame();
-        d.queueTouch(eng::TouchPhase::Ended, {float(n[0]), float(n[1])});
+        loop_->touch(eng::TouchPhase::Ended, {float(n[0]), float(n[1])});
         frame();
     } else if (c.name == "press" || c.name == "move" || c.name == "release") {
         auto phase = c.name == "press"  ? eng::TouchPhase::Began
                      : c.name == "move" ? eng::TouchPhase::Moved
                                         : eng::TouchPhase::Ended;
-        d.queueTouch(phase, {float(n[0]), float(n[1])});
+        loop_->touch(phase, {float(n[0]), float(n[1])});
         frame();
     } else if (c.name == "drag") {
         eng::Vec2 a{float(n[0]), float(n[1])}, b{float(n[2]), float(n[3])};
-        d.queueTouch(eng::TouchPhase::Began, a);
+        loop_->touch(eng::TouchPhase::Began, a);
         frame();
         long long steps = std::max<long long>(1, std::llround(n[4] * options_.fps));
         for (long long i = 1; i <= steps; ++i) {
             float t = float(i) / float(steps);
-            d.queueTouch(eng::TouchPhase::Moved, a + (b - a) * t);
+            loop_->touch(eng::TouchPhase::Moved, a + (b - a) * t);
             frame();
         }
-        d.queueTouch(eng::TouchPhase::Ended, b);
+        loop_->touch(eng::TouchPhase::Ended, b);
         frame();
     } else if (c.name == "key") {
-        d.queueKeyReleased(eng::kKeyBack);
+        loop_->keyReleased(eng::kKeyBack);
         frame();
     } else if (c.name == "background") {
         if (hooks_.background) hooks_.background();
