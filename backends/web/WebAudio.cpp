@@ -15,8 +15,9 @@ WebAudio::WebAudio() {
     makeover_audio_start();
 }
 
-void WebAudio::play(int id, const std::string& path, bool loop, float volume) {
+bool WebAudio::play(int id, const std::string& path, bool loop, float volume, std::string&) {
     makeover_audio_play(id, path.c_str(), loop ? 1 : 0, std::clamp(volume, 0.0f, 1.0f));
+    return true;
 }
 
 void WebAudio::stop(int id) {

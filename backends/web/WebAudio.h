@@ -10,7 +10,9 @@ namespace web {
 class WebAudio : public eng::AudioDevice {
   public:
     WebAudio();
-    void play(int id, const std::string& path, bool loop, float volume) override;
+    // The browser decodes a sound when it first plays, after this returns: a file that
+    // does not decode is reported on the console then, once.
+    bool play(int id, const std::string& path, bool loop, float volume, std::string& why) override;
     void stop(int id) override;
     // The page went to the background, or came back.
     void setHidden(bool hidden);
