@@ -1,6 +1,7 @@
 // The cost of one frame of the home scene, and of building each front scene.
 
 #include "app/SceneFactory.h"
+#include "bench/BenchEngine.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
@@ -15,16 +16,9 @@
 
 namespace {
 
-eng::EngineConfig config() {
-    eng::EngineConfig c;
-    c.assetsDir = MAKEOVER_ASSETS_DIR;
-    c.seed = 1;
-    return c;
-}
-
 // One frame: queued input, timers, actions, transition, then the drawing list.
 void BM_HomeFrame(benchmark::State& state) {
-    eng::Engine engine(config());
+    eng::Engine engine(bench::engineConfig());
     eng::Director& d = engine.director();
     d.runWithScene(Scene_Home::createScene());
     for (int i = 0; i < 180; ++i) d.step(1.0 / 60); // past the slide-ins
@@ -42,7 +36,7 @@ void BM_HomeFrame(benchmark::State& state) {
 BENCHMARK(BM_HomeFrame);
 
 template <class Factory> void buildScene(benchmark::State& state, Factory make) {
-    eng::Engine engine(config());
+    eng::Engine engine(bench::engineConfig());
     // Warm the picture-size and font caches as a running game would have them.
     { auto warm = make(); }
     for (auto _ : state) {

@@ -14,14 +14,22 @@ int Audio::play(const std::string& file, bool loop, float volume) {
     int id = nextId_++;
     log_.push_back({clock_(), file, loop, id, false});
     if (loop) loopId_ = id;
-    if (!assets_.exists(file)) {
+    const Source& s = source(file);
+    if (!s.found) {
         assets_.reportProblem(file, "missing sound", "no such file in " + assets_.dir());
         return id;
     }
     std::string why;
-    if (device_ && !device_->play(id, assets_.path(file), loop, volume, why))
+    if (device_ && !device_->play(id, s.path, loop, volume, why))
         assets_.reportProblem(file, "broken sound", why);
     return id;
+}
+
+const Audio::Source& Audio::source(const std::string& file) {
+    auto it = sources_.find(file);
+    if (it == sources_.end())
+        it = sources_.emplace(file, Source{assets_.exists(file), assets_.path(file)}).first;
+    return it->second;
 }
 
 int playSound(const std::string& file) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -29,12 +30,20 @@ class Audio {
     int loopingId() const { return loopId_; }
 
   private:
+    struct Source {
+        bool found = false;
+        std::string path;
+    };
+    // Looked up on disk at a file's first play only: effects play many times a scene.
+    const Source& source(const std::string& file);
+
     AudioDevice* device_;
     Assets& assets_;
     std::function<double()> clock_;
     std::vector<SoundEvent> log_;
     int nextId_ = 0;
     int loopId_ = -1;
+    std::unordered_map<std::string, Source> sources_;
 };
 
 // Plays an effect once at full volume through the running engine.

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/Engine.h"
+
+namespace bench {
+
+// An engine on the build's asset pack with a fixed seed, as every benchmark runs it.
+inline eng::EngineConfig engineConfig() {
+    eng::EngineConfig c;
+    c.assetsDir = MAKEOVER_ASSETS_DIR;
+    c.seed = 1;
+    return c;
+}
+
+} // namespace bench
