@@ -162,9 +162,10 @@ bool ScenarioRunner::execute(const Command& c) {
         } else {
             eng::DrawList list;
             d.buildDrawList(list);
-            eng::SoftwareCanvas canvas(engine_.assets());
-            canvas.render(list);
-            ok = canvas.writePng(c.words[0], &error);
+            // One canvas for the run: its pictures are decoded once, not at every screenshot.
+            if (!canvas_) canvas_ = std::make_unique<eng::SoftwareCanvas>(engine_.assets());
+            canvas_->render(list);
+            ok = canvas_->writePng(c.words[0], &error);
         }
         if (!ok) return fail(c, error);
     } else if (c.name == "expect") {

@@ -13,6 +13,7 @@ namespace eng {
 class Engine;
 class GameLoop;
 class KeyValueStore;
+class SoftwareCanvas;
 class NativeBridge;
 } // namespace eng
 
@@ -61,6 +62,7 @@ class ScenarioRunner {
     std::ostream& out_;
     std::ostream& err_;
     std::unique_ptr<eng::GameLoop> loop_;
+    std::unique_ptr<eng::SoftwareCanvas> canvas_; // made at the first screenshot
 };
 
 // A store, a native side that answers like a phone's ad manager, and an engine:
