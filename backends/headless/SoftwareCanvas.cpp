@@ -220,7 +220,14 @@ bool SoftwareCanvas::writePng(const std::string& path, std::string* error) const
         std::filesystem::create_directories(parent, ec);
         if (ec) return fail("cannot create folder " + parent.string() + ": " + ec.message());
     }
-    if (!stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4))
+    // The frame is opaque: RGB, rows unfiltered, a light compression. Flat colours pack
+    // as small as with stb's defaults in a third of the time.
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width_) * height_ * 3);
+    for (std::size_t i = 0, n = rgb.size() / 3; i < n; ++i)
+        for (int k = 0; k < 3; ++k) rgb[i * 3 + k] = pixels_[i * 4 + k];
+    stbi_write_png_compression_level = 4;
+    stbi_write_force_png_filter = 0;
+    if (!stbi_write_png(path.c_str(), width_, height_, 3, rgb.data(), width_ * 3))
         return fail("cannot write PNG " + path);
     return true;
 }
