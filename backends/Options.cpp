@@ -1,5 +1,7 @@
 #include "backends/Options.h"
 
+#include "backends/sdl/FrameBench.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +24,11 @@ std::string usage() {
            "       makeover --script FILE [options]\n"
            "           drives the window from a scenario script\n"
            "       makeover --headless --script FILE|- [--fps N] [options]\n"
-           "           runs a scenario script with no window\n";
+           "           runs a scenario script with no window\n"
+           "       makeover --bench SCENE [--frames N] [--assets DIR]\n"
+           "           reaches SCENE and measures N frames (default 600) drawn in the window, vsync off;\n"
+           "           SCENE: " +
+           sdl::benchSceneNames() + "\n";
 }
 
 std::string defaultAssetsDir(const char* argv0) {
@@ -38,6 +44,7 @@ std::string defaultAssetsDir(const char* argv0) {
 }
 
 bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
+    bool framesGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -48,8 +55,16 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             into = argv[++i];
             return true;
         };
-        std::string v;
+        // A whole number from lo to hi as the option's value.
         long long n = 0;
+        auto whole = [&](long long lo, long long hi) {
+            std::string v;
+            if (!value(v)) return false;
+            if (toInt(v, lo, hi, n)) return true;
+            error = a + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                    ", not '" + v + "'";
+            return false;
+        };
         if (a == "--headless") {
             out.headless = true;
         } else if (a == "--help" || a == "-h") {
@@ -64,20 +79,22 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             if (!value(out.assetsDir)) return false;
         } else if (a == "--record") {
             if (!value(out.record)) return false;
-        } else if (a == "--seed") {
-            if (!value(v)) return false;
-            if (!toInt(v, 0, 4294967295LL, n)) {
-                error = "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
+        } else if (a == "--bench") {
+            if (!value(out.bench)) return false;
+            if (!sdl::findBenchScene(out.bench)) {
+                error = "--bench takes one of " + sdl::benchSceneNames() + ", not '" + out.bench + "'";
                 return false;
             }
+        } else if (a == "--frames") {
+            if (!whole(1, 1000000)) return false;
+            out.benchFrames = static_cast<int>(n);
+            framesGiven = true;
+        } else if (a == "--seed") {
+            if (!whole(0, 4294967295LL)) return false;
             out.seed = static_cast<std::uint32_t>(n);
             out.seedGiven = true;
         } else if (a == "--fps") {
-            if (!value(v)) return false;
-            if (!toInt(v, 1, 1000, n)) {
-                error = "--fps takes a whole number from 1 to 1000, not '" + v + "'";
-                return false;
-            }
+            if (!whole(1, 1000)) return false;
             out.fps = static_cast<int>(n);
         } else {
             error = "unknown option '" + a + "'";
@@ -86,6 +103,14 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
     }
     if (out.headless && out.script.empty()) {
         error = "--headless needs --script FILE (or - for standard input)";
+        return false;
+    }
+    if (framesGiven && out.bench.empty()) {
+        error = "--frames goes with --bench SCENE";
+        return false;
+    }
+    if (!out.bench.empty() && (out.headless || !out.script.empty() || !out.record.empty())) {
+        error = "--bench plays its own road in the window: no --headless, --script or --record with it";
         return false;
     }
     if (out.assetsDir.empty()) out.assetsDir = defaultAssetsDir(argc > 0 ? argv[0] : "makeover");

@@ -12,6 +12,8 @@ struct Options {
     std::string dataPath;  // --data PATH
     std::string assetsDir; // --assets DIR
     std::string record;    // --record FILE
+    std::string bench;     // --bench SCENE: the frame benchmark in the window
+    int benchFrames = 600; // --frames N
     std::uint32_t seed = 0;
     bool seedGiven = false;
     int fps = 60;

@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
         dc.dataPath = opt.dataPath;
         dc.recordPath = opt.record;
         dc.scriptPath = opt.script;
+        dc.benchScene = opt.bench;
+        dc.benchFrames = opt.benchFrames;
         dc.seed = opt.seed;
         dc.verbose = opt.verbose;
         return sdl::runDesktop(dc, gameHooks(opt.assetsDir));

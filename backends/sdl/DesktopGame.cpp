@@ -4,6 +4,7 @@
 #include "backends/headless/StateDump.h"
 #include "backends/sdl/BrowserOpener.h"
 #include "backends/sdl/DataPath.h"
+#include "backends/sdl/FrameBench.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SessionRecorder.h"
@@ -12,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/GameLoop.h"
+#include "engine/KeyValueStore.h"
 #include "engine/NativeBridge.h"
 #include "engine/Scene.h"
 
@@ -54,7 +56,7 @@ struct Window {
 };
 
 // Portrait at 640 x 1096, scaled down to fit the screen's usable area.
-bool openWindow(Window& w) {
+bool openWindow(Window& w, bool vsync) {
     SDL_Rect usable{0, 0, 640, 1096};
     SDL_GetDisplayUsableBounds(0, &usable);
     float scale = std::min({1.0f, (usable.h - 40) / 1096.0f, usable.w / 640.0f});
@@ -63,7 +65,9 @@ bool openWindow(Window& w) {
     w.window = SDL_CreateWindow("Makeover", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE);
     if (!w.window) return false;
-    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, vsync ? "1" : "0");
+    w.renderer =
+        SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     return w.renderer != nullptr;
 }
@@ -116,15 +120,19 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
     int status = 0;
     {
         Window w;
-        if (!openWindow(w)) {
+        const bool bench = !config.benchScene.empty();
+        if (!openWindow(w, !bench)) {
             std::cerr << "makeover: cannot open the window: " << SDL_GetError() << "\n";
             IMG_Quit();
             SDL_Quit();
             return 1;
         }
-        std::string dataPath =
-            config.dataPath.empty() ? eng::defaultSettingsPath().string() : config.dataPath;
-        auto store = eng::SqliteStore::open(dataPath);
+        std::unique_ptr<eng::KeyValueStore> store;
+        if (bench && config.dataPath.empty())
+            store = std::make_unique<eng::MemoryStore>(); // the player's progress stays as it is
+        else
+            store = eng::SqliteStore::open(config.dataPath.empty() ? eng::defaultSettingsPath().string()
+                                                                   : config.dataPath);
         SdlAudio audio;
         BrowserOpener opener;
         DesktopBridge bridge(config.verbose);
@@ -146,8 +154,22 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
             director.buildDrawList(list);
             renderer.render(list);
         };
+        // A scripted frame: the window's events taken, the frame drawn and shown.
+        auto showFrame = [&] {
+            SDL_PumpEvents();
+            draw();
+            SDL_RenderPresent(w.renderer);
+        };
 
-        if (!config.scriptPath.empty()) {
+        if (bench) {
+            BenchWindow bw;
+            bw.drawFrame = showFrame;
+            bw.textureBytes = [&] { return renderer.textureBytes(); };
+            SDL_RendererInfo info{};
+            if (SDL_GetRendererInfo(w.renderer, &info) == 0 && info.name) bw.driver = info.name;
+            status = runFrameBench(engine, hooks, *findBenchScene(config.benchScene), config.benchFrames, bw,
+                                   std::cout, std::cerr);
+        } else if (!config.scriptPath.empty()) {
             // A scenario drives the window: the same frames as headless, drawn for real.
             headless::Script script;
             std::string error;
@@ -162,11 +184,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                 ro.verbose = config.verbose;
                 headless::ScenarioRunner runner(engine, ro, hooks, std::cout, std::cerr);
                 headless::FrameHooks fh;
-                fh.afterFrame = [&] {
-                    SDL_PumpEvents();
-                    draw();
-                    SDL_RenderPresent(w.renderer);
-                };
+                fh.afterFrame = showFrame;
                 fh.screenshot = [&](const std::string& path, std::string& err) {
                     draw();
                     int ow = 0, oh = 0;

@@ -12,6 +12,8 @@ struct DesktopConfig {
     std::string dataPath;   // empty: the user's data folder
     std::string recordPath; // write the session's input as a scenario script
     std::string scriptPath; // drive the window from a scenario script instead of the player
+    std::string benchScene; // the frame benchmark: reach this scene, measure benchFrames frames
+    int benchFrames = 600;
     std::uint32_t seed = 0;
     bool verbose = false;
 };
@@ -22,7 +24,8 @@ struct DesktopConfig {
 // ends it. Frames are fixed steps of 1/60 s, so a recorded session replays headless
 // to the same state; the loop draws once a step and sleeps until the next is due.
 // With no display (or only SDL's invisible drivers, unless SDL_VIDEODRIVER names
-// them) it says so in one line. Returns the process's exit status.
+// them) it says so in one line. The frame benchmark (FrameBench.h) runs with vsync
+// off. Returns the process's exit status.
 int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks);
 
 } // namespace sdl

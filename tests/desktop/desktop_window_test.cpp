@@ -155,6 +155,31 @@ TEST_F(DesktopWindow, RecordedSessionReplaysHeadlessToTheSameState) {
     }
 }
 
+TEST_F(DesktopWindow, FrameBenchmarkReachesEachOfItsScenesAndMeasures) {
+    const std::string scenes[] = {"Scene_Home",    "Scene_DailyBonus", "Scene_Selection", "Scene_Loading",
+                                  "Scene_DressUp", "Scene_MakeUp",     "Scene_Spa",       "Scene_Photo"};
+    std::string all;
+    for (const std::string& scene : scenes) all += game("--bench " + scene + " --frames 3") + " && ";
+    Result r = testsupport::runCommand(onDisplay(all + "true"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const std::string& scene : scenes) {
+        // "Scene_Home on opengl: 3 frames in 0.01 s: 300.0 frames/s, 12.00 ms of CPU a frame ..."
+        std::size_t at = r.output.find(scene + " on ");
+        ASSERT_NE(at, std::string::npos) << scene << "\n" << r.output;
+        std::string line = r.output.substr(at, r.output.find('\n', at) - at);
+        EXPECT_NE(line.find(": 3 frames in "), std::string::npos) << line;
+        EXPECT_NE(line.find(" frames/s, "), std::string::npos) << line;
+        EXPECT_NE(line.find(" ms of CPU a frame"), std::string::npos) << line;
+        EXPECT_NE(line.find("resident "), std::string::npos) << line;
+    }
+    // A scene it has no road to, and options that do not go with it, are malformed.
+    for (const char* args : {"--bench Scene_Nowhere", "--frames 10", "--bench Scene_Home --headless",
+                             "--bench Scene_Home --frames 0"}) {
+        Result bad = testsupport::runCommand(game(args));
+        EXPECT_EQ(bad.status, 2) << args << "\n" << bad.output;
+    }
+}
+
 TEST_F(DesktopWindow, WithoutADisplaySaysHowToRunHeadless) {
     // Left to itself, Debian's SDL falls back to a driver that shows nothing, and the
     // game would play on unseen for ever (the timeout turns that into status 124).

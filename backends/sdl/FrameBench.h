@@ -1,0 +1,43 @@
+#pragma once
+
+#include "backends/AppHooks.h"
+
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace sdl {
+
+// A scene the frame benchmark measures: the scenario lines that reach it from a fresh
+// store, and the input repeated while the frames are counted (an item in flight).
+struct BenchScene {
+    std::string name;   // the scene's layer class, as dumps show it
+    std::string road;   // from the splash to the scene, ending in a check that it is there
+    std::string during; // played again and again while the frames are counted
+};
+
+// The scene of that name, or null; and every name, for the usage message.
+const BenchScene* findBenchScene(const std::string& name);
+std::string benchSceneNames();
+
+// What the frame benchmark needs of the window.
+struct BenchWindow {
+    std::function<void()> drawFrame;           // draw the frame and present it
+    std::function<std::size_t()> textureBytes; // the renderer's texture memory now
+    std::string driver;                        // SDL's name of its renderer ("opengl")
+};
+
+// Plays the road to `scene` as a scenario does, drawing every frame, then counts
+// `frames` more frames (each one game step, drawn and presented, nothing waited for)
+// and prints frames per second, CPU milliseconds per frame of the whole process (every
+// thread, the GL driver's too), the texture memory and the resident memory. Returns the
+// exit status: 1 when the road does not reach the scene.
+int runFrameBench(eng::Engine& engine, const AppHooks& hooks, const BenchScene& scene, int frames,
+                  const BenchWindow& window, std::ostream& out, std::ostream& err);
+
+} // namespace sdl
