@@ -176,7 +176,9 @@ void Director::buildDrawList(DrawList& out) const {
             out.fadeBlack = static_cast<float>((1 - p) * 2);
         }
     }
-    if (scene) scene->visit(out, Affine{}, 1.0f);
+    if (!scene) return;
+    out.scene = scene->serial();
+    scene->visit(out, Affine{}, 1.0f);
 }
 
 } // namespace eng

@@ -33,10 +33,12 @@ struct DrawQuad {
 // What one frame shows, back to front.
 struct DrawList {
     std::vector<DrawQuad> quads;
-    float fadeBlack = 0; // 0..1, the transition's black overlay over everything
+    float fadeBlack = 0;     // 0..1, the transition's black overlay over everything
+    std::uint64_t scene = 0; // Scene::serial() of the scene shown, 0 for none
     void clear() {
         quads.clear();
         fadeBlack = 0;
+        scene = 0;
     }
 };
 

@@ -6,6 +6,7 @@
 #include "engine/FontCache.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
+#include "engine/PicturePreloader.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Scheduler.h"
@@ -39,6 +40,7 @@ Engine::Engine(const EngineConfig& config) {
     fonts_ = std::make_unique<FontCache>(*assets_);
     random_ = std::make_unique<Random>(config.seed);
     platform_ = std::make_unique<Platform>(config.urlOpener, config.bridge);
+    preloader_ = std::make_unique<PicturePreloader>();
     director_ = std::make_unique<Director>(*scheduler_, *input_);
     audio_ = std::make_unique<Audio>(config.audioDevice, *assets_, [this] { return director_->time(); });
 }

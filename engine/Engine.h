@@ -14,6 +14,7 @@ class FontCache;
 class Input;
 class KeyValueStore;
 class NativeBridge;
+class PicturePreloader;
 class Platform;
 class Random;
 class Scheduler;
@@ -53,6 +54,7 @@ class Engine {
     Random& random() { return *random_; }
     Platform& platform() { return *platform_; }
     Assets& assets() { return *assets_; }
+    PicturePreloader& preloader() { return *preloader_; }
 
   private:
     std::unique_ptr<KeyValueStore> ownStore_;
@@ -65,6 +67,7 @@ class Engine {
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Platform> platform_;
+    std::unique_ptr<PicturePreloader> preloader_;
     std::unique_ptr<Director> director_; // reset first in the destructor: its scenes go before the services
 };
 

@@ -7,6 +7,8 @@
 namespace eng {
 
 Scene::Scene() {
+    static std::uint64_t made = 0;
+    serial_ = ++made;
     setAnchor({0, 0});
     setContentSize(Director::kDesignSize);
 }

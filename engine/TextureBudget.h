@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+// Which pictures a renderer keeps decoded or uploaded. Every one while the total fits
+// the budget; past it, those drawn longest ago go first, but never one the scene on
+// screen has drawn, nor one prepared for the scene to come (kept until the scene
+// after the one it was prepared in has gone), so a scene never waits for its own
+// pictures twice. The renderer tells it what it holds, draws and prepares, and frees
+// what overflow() names.
+class TextureBudget {
+  public:
+    explicit TextureBudget(std::size_t bytes) : limit_(bytes) {}
+
+    // A frame begins that shows `scene` (DrawList::scene).
+    void beginFrame(std::uint64_t scene);
+    // `picture` is held now, in `bytes`.
+    void hold(const std::string& picture, std::size_t bytes);
+    void drawn(const std::string& picture);
+    void prepared(const std::string& picture);
+    // The pictures to let go now, those drawn longest ago first, as few as bring the
+    // total within the budget; they count as let go.
+    std::vector<std::string> overflow();
+    // Let go for a reason of the renderer's own.
+    void release(const std::string& picture);
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t limit() const { return limit_; }
+
+  private:
+    struct Entry {
+        std::size_t bytes = 0;
+        std::uint64_t lastFrame = 0;  // when last drawn
+        std::uint64_t drawnIn = 0;    // the scene change count then
+        std::uint64_t preparedIn = 0; // the scene change count when prepared; 0: never
+    };
+    bool kept(const Entry& e) const;
+
+    std::size_t limit_;
+    std::size_t bytes_ = 0;
+    std::uint64_t frame_ = 0;
+    std::uint64_t scene_ = 0;
+    std::uint64_t changes_ = 1; // scene changes seen, from 1
+    std::unordered_map<std::string, Entry> entries_;
+};
+
+} // namespace eng
