@@ -39,16 +39,32 @@ void toLoading() {
     director().replaceScene(Scene_Loading::createScene(), kLoadingFade);
 }
 
+namespace {
+struct Activity {
+    std::unique_ptr<eng::Scene> (*make)();
+    std::vector<std::string> (*pictures)();
+};
+// One line per girl; an empty entry is an activity not in the game yet.
+const Activity kActivities[] = {
+    {&Scene_DressUp::createScene, &Scene_DressUp::pictures}, // 0 dress-up
+    {&Scene_MakeUp::createScene, &Scene_MakeUp::pictures},   // 1 make-up
+    {&Scene_Spa::createScene, &Scene_Spa::pictures},         // 2 spa
+    {&Scene_Photo::createScene, &Scene_Photo::pictures},     // 3 photo
+};
+const Activity* activity(int girl) {
+    if (girl < 0 || girl >= static_cast<int>(std::size(kActivities))) return nullptr;
+    return &kActivities[girl];
+}
+} // namespace
+
 Factory activityFactory(int girl) {
-    // One line per girl; an empty entry is an activity not in the game yet.
-    static const Factory kActivities[] = {
-        &Scene_DressUp::createScene, // 0 dress-up
-        &Scene_MakeUp::createScene,  // 1 make-up
-        &Scene_Spa::createScene,     // 2 spa
-        &Scene_Photo::createScene,   // 3 photo
-    };
-    if (girl < 0 || girl >= static_cast<int>(std::size(kActivities))) return {};
-    return kActivities[girl];
+    const Activity* a = activity(girl);
+    return a && a->make ? Factory(a->make) : Factory();
+}
+
+std::vector<std::string> activityPictures(int girl) {
+    const Activity* a = activity(girl);
+    return a && a->pictures ? a->pictures() : std::vector<std::string>{};
 }
 
 bool toActivity(int girl) {

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace eng {
 class Scene;
@@ -24,6 +26,9 @@ bool toActivity(int girl);
 using Factory = std::function<std::unique_ptr<eng::Scene>()>;
 // The scene factory of a girl's activity, or an empty function.
 Factory activityFactory(int girl);
+// Every picture the activity of a girl can show, what shows from the start first
+// (none for an index that names no activity).
+std::vector<std::string> activityPictures(int girl);
 // A new instance of an activity in place of the running one (its play again).
 void replayActivity(const Factory& make);
 

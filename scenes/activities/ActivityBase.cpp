@@ -47,6 +47,13 @@ void ActivityBase::listenForContentTouches() {
                                         }});
 }
 
+void ActivityBase::addBasePictures(std::vector<std::string>& out) {
+    out.insert(out.end(), {"c_coin_menu.png", "c_coin.png", "c_btn_next.png", "c_btn_next_p.png",
+                           "c_complete.png", "c_home.png", "c_home_p.png", "c_rate_us.png", "c_rate_us_p.png",
+                           "c_play_again.png", "c_play_again_p.png", "c_next.png", "c_next_p.png",
+                           "c_more_games.png", "c_more_games_p.png"});
+}
+
 void ActivityBase::buildCompletionPopup(bool askForAds) {
     completePopup_ = eng::addSprite(this, "c_complete.png", {320, 1148}, kPopupZ);
     completePopup_->setVisible(false);

@@ -7,6 +7,8 @@
 #include "engine/MenuItem.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace eng {
 class Label;
@@ -24,6 +26,8 @@ class ActivityBase : public eng::Layer {
   public:
     // The five completion-popup buttons: home, play again, next scene, rate us, more games.
     void levelComplete(eng::Node* sender);
+    // Every picture these pieces can show, for the loading scene to get ready.
+    static void addBasePictures(std::vector<std::string>& out);
 
   protected:
     ActivityBase(flow::Factory playAgain, bool countsTowardBonus);

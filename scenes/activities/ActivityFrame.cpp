@@ -37,6 +37,11 @@ eng::MenuItem* addButton(eng::Node* parent, eng::Menu* menu, int menuZ, const st
     return item;
 }
 
+// The mini-game/store popup's button n (1..3), without ".png".
+std::string storeButton(int n) {
+    return "c_btn_store_" + std::to_string(n);
+}
+
 // The cheers after a sparkle: the first category has a wider table.
 constexpr int kCheersFirst[] = {1, 2, 3, 4, 5, 6, 7, 8, 1, 8};
 constexpr int kCheersOther[] = {1, 2, 3, 4, 5, 6, 7, 8, 8};
@@ -56,6 +61,30 @@ int ActivityFrame::priceOf(int item) {
     constexpr int kPrices[] = {50, 60, 80, 100};
     int column = item - kFirstLocked;
     return column >= 0 && column < 4 ? kPrices[column] : 0;
+}
+
+std::string ActivityFrame::categoryPicture(const std::string& prefix, int category) {
+    return prefix + "_btn_" + std::to_string(category + 1) + ".png";
+}
+
+std::string ActivityFrame::itemPicture(const std::string& prefix, int category, int item) {
+    return prefix + "_btn_" + std::to_string(category + 1) + "_" + std::to_string(item + 1) + ".png";
+}
+
+std::string ActivityFrame::badgePicture(int badge) {
+    return "c_coin_" + std::to_string(badge + 1) + ".png";
+}
+
+void ActivityFrame::addFramePictures(std::vector<std::string>& out, const std::string& prefix, int categories,
+                                     int items, int badges) {
+    for (int c = 0; c < categories; ++c) out.push_back(categoryPicture(prefix, c));
+    addBasePictures(out);
+    for (int c = 0; c < categories; ++c)
+        for (int i = 0; i < items; ++i) out.push_back(itemPicture(prefix, c, i));
+    for (int m = 0; m < badges; ++m) out.push_back(badgePicture(m));
+    out.insert(out.end(), {"c_coin_bg.png", "c_coin_buy.png", "c_coin_buy_p.png", "c_coin_cancel.png",
+                           "c_store_bg.png"});
+    for (int n = 1; n <= 3; ++n) out.insert(out.end(), {storeButton(n) + ".png", storeButton(n) + "_p.png"});
 }
 
 bool ActivityFrame::itemLocked(int category, int item) const {
@@ -117,7 +146,7 @@ void ActivityFrame::buildMiniStorePopup() {
     miniStorePopup_ = eng::addSprite(this, "c_store_bg.png", kCentre, kPopupZ);
     miniStorePopup_->setVisible(false);
     auto add = [this](int n, eng::Vec2 at) {
-        std::string name = "c_btn_store_" + std::to_string(n);
+        std::string name = storeButton(n);
         return addButton(miniStorePopup_, nullptr, 1, name + ".png", name + "_p.png", at,
                          [this](eng::Node* sender) { playMiniStore(sender); });
     };

@@ -61,6 +61,16 @@ class ActivityFrame : public ActivityBase {
 
     // Coins the item costs, 0 for a free one.
     static int priceOf(int item);
+
+    // The picker's pictures: category c's button "<prefix>_btn_<c + 1>.png", its item i's
+    // "<prefix>_btn_<c + 1>_<i + 1>.png", and price badge m's "c_coin_<m + 1>.png".
+    static std::string categoryPicture(const std::string& prefix, int category);
+    static std::string itemPicture(const std::string& prefix, int category, int item);
+    static std::string badgePicture(int badge);
+    // Every picture the frame can show with a picker of that size (after what shows
+    // from the start, which a scene lists first), for the loading scene to get ready.
+    static void addFramePictures(std::vector<std::string>& out, const std::string& prefix, int categories,
+                                 int items, int badges);
     // The stored rule: below 10 is locked, 10 or more bought.
     static bool lockedValue(std::int32_t value) { return value < 10; }
 

@@ -70,6 +70,17 @@ std::unique_ptr<eng::Scene> Scene_DressUp::createScene() {
     return app::createScene<Scene_DressUp>();
 }
 
+std::vector<std::string> Scene_DressUp::pictures() {
+    std::vector<std::string> out = {"sd_bg.jpg",       "sd_bar.png",  "sd_bar_1.png",         "sd_chr.png",
+                                    "sd_hairs.png",    "sd_lips.png", "sd_chr_eyes_open.png", "sd_arms.png",
+                                    piecePicture(0, 6)};
+    addFramePictures(out, "sd", kCategories, kItems, 3);
+    out.insert(out.end(), {"sd_chr_eyes_close.png", "sd_lips_smile.png"});
+    for (int c = 0; c < kCategories; ++c)
+        for (int n = 1; n <= kItems; ++n) out.push_back(piecePicture(c, n));
+    return out;
+}
+
 int& Scene_DressUp::chosenIndex(int category) {
     switch (category) {
     case 0:
@@ -108,18 +119,15 @@ void Scene_DressUp::buildContent() {
     }
 
     for (int c = 0; c < kCategories; ++c) {
-        std::string k = std::to_string(c + 1);
-        categoryButton[c] = eng::addSprite(this, "sd_btn_" + k + ".png", kCategoryPoints[c], 3);
+        categoryButton[c] = eng::addSprite(this, categoryPicture("sd", c), kCategoryPoints[c], 3);
         for (int i = 0; i < kItems; ++i) {
-            itemButton[c][i] =
-                eng::addSprite(this, "sd_btn_" + k + "_" + std::to_string(i + 1) + ".png", kItemPlaces[i], 3);
+            itemButton[c][i] = eng::addSprite(this, itemPicture("sd", c, i), kItemPlaces[i], 3);
             itemButton[c][i]->setVisible(false);
         }
     }
     for (int c = 0; c < kCategories; ++c) {
         for (int m = 0; m < 3; ++m) {
-            priceBadge[c][m] =
-                eng::addSprite(this, "c_coin_" + std::to_string(m + 1) + ".png", kBadgePoints[m], 20);
+            priceBadge[c][m] = eng::addSprite(this, badgePicture(m), kBadgePoints[m], 20);
             priceBadge[c][m]->setVisible(false);
         }
     }

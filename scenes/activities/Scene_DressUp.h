@@ -5,6 +5,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace eng {
 class Sprite;
@@ -19,6 +21,8 @@ class Scene_DressUp : public ActivityFrame {
 
     Scene_DressUp();
     static std::unique_ptr<eng::Scene> createScene();
+    // Every picture it can show, what shows from the start first.
+    static std::vector<std::string> pictures();
 
   protected:
     void buildContent() override;

@@ -60,6 +60,16 @@ std::unique_ptr<eng::Scene> Scene_MakeUp::createScene() {
     return app::createScene<Scene_MakeUp>();
 }
 
+std::vector<std::string> Scene_MakeUp::pictures() {
+    std::vector<std::string> out = {"sm_bg.jpg",   "sm_table.png", "sm_bar.png",  "sm_chr.png",
+                                    "sm_eyes.png", "sm_hairs.png", "sm_lips.png", "sm_eye_brow.png"};
+    addFramePictures(out, "sm", kCategories, kItems, kItems - kFirstLocked);
+    out.push_back("sm_eyes_close.png");
+    for (int c = 0; c < kCategories; ++c)
+        for (int n = 1; n <= kItems; ++n) out.push_back(lookPicture(c, n));
+    return out;
+}
+
 int& Scene_MakeUp::chosenIndex(int category) {
     switch (category) {
     case kBlush:
@@ -94,18 +104,17 @@ void Scene_MakeUp::buildContent() {
     flying_->setVisible(false);
 
     for (int c = 0; c < kCategories; ++c) {
-        std::string k = std::to_string(c + 1);
-        categoryButton[c] = eng::addSprite(this, "sm_btn_" + k + ".png", kCategoryPoints[c], 3);
+        categoryButton[c] = eng::addSprite(this, categoryPicture("sm", c), kCategoryPoints[c], 3);
         for (int i = 0; i < kItems; ++i) {
-            itemButton[c][i] = eng::addSprite(this, "sm_btn_" + k + "_" + std::to_string(i + 1) + ".png",
-                                              kItemPlaces[i] + kButtonOffset, 3);
+            itemButton[c][i] =
+                eng::addSprite(this, itemPicture("sm", c, i), kItemPlaces[i] + kButtonOffset, 3);
             itemButton[c][i]->setVisible(false);
         }
     }
     for (int c = 0; c < kCategories; ++c) {
         for (int m = 0; m < kItems - kFirstLocked; ++m) {
             eng::Vec2 at = kItemPlaces[m + kFirstLocked] + kButtonOffset + kBadgeOffset;
-            priceBadge[c][m] = eng::addSprite(this, "c_coin_" + std::to_string(m + 1) + ".png", at, 20);
+            priceBadge[c][m] = eng::addSprite(this, badgePicture(m), at, 20);
             priceBadge[c][m]->setVisible(false);
         }
     }

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace eng {
 class Sprite;
@@ -20,6 +22,8 @@ class Scene_MakeUp : public ActivityFrame {
 
     Scene_MakeUp();
     static std::unique_ptr<eng::Scene> createScene();
+    // Every picture it can show, what shows from the start first.
+    static std::vector<std::string> pictures();
 
   protected:
     void buildContent() override;

@@ -63,6 +63,16 @@ std::unique_ptr<eng::Scene> Scene_Photo::createScene() {
     return app::createScene<Scene_Photo>();
 }
 
+std::vector<std::string> Scene_Photo::pictures() {
+    std::vector<std::string> out = {"sp_bg.jpg",   "sp_bar.png",  "sp_bar_1.png",    "sp_chr.png",
+                                    "sp_rect.png", "sp_lips.png", "sp_eyes_open.png"};
+    addFramePictures(out, "sp", kCategories, kItems, kItems - kFirstLocked);
+    out.insert(out.end(), {"sp_eyes_close.png", "sp_replay.png"});
+    for (int c = 0; c < kCategories; ++c)
+        for (int n = 1; n <= kItems; ++n) out.push_back(decorationPicture(c, n));
+    return out;
+}
+
 eng::Sprite* Scene_Photo::decoration(int category) const {
     switch (category) {
     case kCurtain:
@@ -109,23 +119,18 @@ void Scene_Photo::buildContent() {
     replay_->setVisible(false);
     replay_->runAction(eng::repeatForever(eng::sequence(eng::rotateBy(0.6, 300), eng::rotateBy(0.6, -300))));
 
+    for (int c = 0; c < kCategories; ++c)
+        categoryButton[c] = eng::addSprite(this, categoryPicture("sp", c), kCategoryPoints[c], 7);
     for (int c = 0; c < kCategories; ++c) {
-        std::string k = std::to_string(c + 1);
-        categoryButton[c] = eng::addSprite(this, "sp_btn_" + k + ".png", kCategoryPoints[c], 7);
-    }
-    for (int c = 0; c < kCategories; ++c) {
-        std::string k = std::to_string(c + 1);
         for (int i = 0; i < kItems; ++i) {
-            itemButton[c][i] =
-                eng::addSprite(this, "sp_btn_" + k + "_" + std::to_string(i + 1) + ".png", kItemPlaces[i], 8);
+            itemButton[c][i] = eng::addSprite(this, itemPicture("sp", c, i), kItemPlaces[i], 8);
             itemButton[c][i]->setVisible(false);
         }
     }
     // Badge m sits on item m + 1 (the first locked item carries "c_coin_1.png").
     for (int c = 0; c < kCategories; ++c) {
         for (int m = 0; m < kItems - kFirstLocked; ++m) {
-            priceBadge[c][m] = eng::addSprite(this, "c_coin_" + std::to_string(m + 1) + ".png",
-                                              kItemPlaces[m + kFirstLocked], 20);
+            priceBadge[c][m] = eng::addSprite(this, badgePicture(m), kItemPlaces[m + kFirstLocked], 20);
             priceBadge[c][m]->setVisible(false);
         }
     }

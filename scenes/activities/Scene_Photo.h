@@ -6,6 +6,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace eng {
 class Sprite;
@@ -22,6 +24,8 @@ class Scene_Photo : public ActivityFrame {
 
     Scene_Photo();
     static std::unique_ptr<eng::Scene> createScene();
+    // Every picture it can show, what shows from the start first.
+    static std::vector<std::string> pictures();
 
   protected:
     void buildContent() override;

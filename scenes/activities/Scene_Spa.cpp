@@ -27,6 +27,21 @@ std::unique_ptr<eng::Scene> Scene_Spa::createScene() {
     return app::createScene<Scene_Spa>();
 }
 
+std::vector<std::string> Scene_Spa::pictures() {
+    std::vector<std::string> out = {"sspa_bg.jpg",           "sspa_table.png",      "sspa_lips.png",
+                                    "sspa_chr.png",          "sspa_eyes_open.png",  "sspa_hair.png",
+                                    "sspa_shampoo.png",      "p3_rect.png",         "sspa_red_spot.png",
+                                    "sspa_eyebrow.png",      "sspa_shower.png",     "sspa_dryer.png",
+                                    "sspa_pimple_pin.png",   "sspa_cotton_bud.png", "sspa_brush.png",
+                                    "sspa_tweezer_open.png", "sspa_soap.png"};
+    addBasePictures(out);
+    out.insert(out.end(), {"sspa_eyes_close.png", "sspa_mask.png", "p3_hand.png", "sspa_drops.png",
+                           "sspa_bubbles_face.png", "p3_scrub.png", "sspa_cucember_bowl.png",
+                           "sspa_cucember.png", "p3_cream.png", "p3_cream_1.png", "sspa_reddots.png",
+                           "sspa_red_spot_1.png", "sspa_tweezer_close.png"});
+    return out;
+}
+
 bool Scene_Spa::init() {
     if (!Layer::init()) return false;
     privateMessage("cacheSlot1");

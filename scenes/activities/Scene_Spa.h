@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace eng {
 class Node;
@@ -27,6 +29,8 @@ class Scene_Spa : public ActivityBase {
   public:
     Scene_Spa();
     static std::unique_ptr<eng::Scene> createScene();
+    // Every picture it can show, what shows from the start first.
+    static std::vector<std::string> pictures();
     bool init() override;
 
     void menuCloseCallback(eng::Node* sender);

@@ -6,6 +6,7 @@
 #include "app/StoredKeys.h"
 #include "engine/Actions.h"
 #include "engine/Engine.h"
+#include "engine/PicturePreloader.h"
 #include "engine/ProgressBar.h"
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
@@ -51,6 +52,9 @@ bool Scene_Loading::init() {
     road.push_back(eng::delay(0.5));
     road.push_back(eng::callFunc([this] { openActivity(); }));
     runAction(eng::sequence(std::move(road)));
+    // The renderer gets the activity's pictures ready while the bar fills.
+    eng::Engine::get().preloader().request(
+        flow::activityPictures(eng::Engine::get().settings().getInt(keys::kCharacter, 0)));
     return true;
 }
 
