@@ -2,7 +2,7 @@
 
 #include "backends/headless/SoftwareCanvas.h"
 #include "backends/headless/StateDump.h"
-#include "backends/sdl/SqliteStore.h"
+#include "backends/native/SqliteStore.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"

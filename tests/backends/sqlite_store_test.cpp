@@ -1,5 +1,5 @@
-#include "backends/sdl/DataPath.h"
-#include "backends/sdl/SqliteStore.h"
+#include "backends/native/DataPath.h"
+#include "backends/native/SqliteStore.h"
 
 #include <gtest/gtest.h>
 

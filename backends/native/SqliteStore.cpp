@@ -1,4 +1,4 @@
-#include "backends/sdl/SqliteStore.h"
+#include "backends/native/SqliteStore.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/DataPath.h"
+#include "backends/native/DataPath.h"
 
 #include <cstdlib>
 
