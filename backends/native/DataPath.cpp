@@ -13,4 +13,10 @@ std::filesystem::path defaultSettingsPath() {
     return std::filesystem::path(".") / "makeover-settings.db";
 }
 
+std::filesystem::path fileOnlyPath(const std::filesystem::path& dataPath) {
+    if (dataPath.is_absolute()) return dataPath;
+    if (!dataPath.empty() && (*dataPath.begin() == "." || *dataPath.begin() == "..")) return dataPath;
+    return std::filesystem::path(".") / dataPath;
+}
+
 } // namespace eng
