@@ -78,6 +78,9 @@ HeadlessGame::~HeadlessGame() = default;
 ScenarioRunner::ScenarioRunner(eng::Engine& engine, const RunOptions& options, AppHooks hooks,
                                std::ostream& out, std::ostream& err)
     : engine_(engine), options_(options), hooks_(std::move(hooks)), out_(out), err_(err) {
+    // Checks and dumps count every sound and command since the first frame.
+    engine_.audio().keepFullLog();
+    engine_.platform().keepFullLogs();
     if (hooks_.launch) hooks_.launch();
 }
 
