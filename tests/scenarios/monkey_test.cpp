@@ -39,8 +39,9 @@ constexpr int kMaxDepth = 2;
 
 // Every scene of the game that is built: add one here when it is.
 const std::set<std::string> kBuiltScenes = {
-    "Scene_Splash", "Scene_Loading", "Scene_Home",   "Scene_DailyBonus", "Scene_Selection",
-    "Reward_Video", "Scene_DressUp", "Scene_MakeUp", "Scene_Photo",
+    "Scene_Splash",  "Scene_Loading", "Scene_Home",   "Scene_DailyBonus", "Scene_Selection",
+    "Reward_Video",  "Scene_DressUp", "Scene_MakeUp", "Scene_Photo",      "Scene_Spa",
+    "miniSelection", "miniPlay3",     "miniPlay7",
 };
 
 constexpr double kWidth = 640, kHeight = 1096;
@@ -159,7 +160,7 @@ TEST_F(Monkey, TwentyScriptsOverTheWholeGame) {
     int launches = 0, dumps = 0, failures = 0;
     for (int n = 0; n < kScripts; ++n) {
         SCOPED_TRACE("script " + std::to_string(n));
-        std::mt19937 random(1000 + n);
+        std::mt19937 random(2000 + n);
         std::vector<std::string> setup;
         if (n % 2 == 1) setup = {"set coin " + std::to_string(random() % 41), "set COINS 0", "set ARRVAL 7"};
         const std::vector<Event> events = monkeyEvents(random, kEvents);
