@@ -5,6 +5,7 @@
 #include "engine/Assets.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 
 #include <algorithm>
 #include <fstream>
@@ -140,6 +141,44 @@ TEST_F(AssetProblems, FontMetricsCannotBlowUpALabel) {
         EXPECT_LE(list.quads[0].bitmap->height, 4096);
     });
     EXPECT_EQ(log, "");
+}
+
+TEST_F(AssetProblems, HostilePicturesAreRefusedWithOneMessageAndSizeZero) {
+    const std::string png = packFile("c_btn_collect.png"), jpg = packFile("sp_bg.jpg");
+    // 45 bytes of GIF whose screen is 19000 x 19000.
+    std::string gif("GIF89a\x38\x4a\x38\x4a\x80\x00\x00", 13);
+    gif += std::string("\xff\xff\xff\x00\x00\x00", 6) + std::string("\x2c\0\0\0\0\x01\0\x01\0\0", 10);
+    gif += std::string("\x02\x02\x44\x01\x00\x3b", 6);
+    gif.resize(45, '\0');
+    // A PNG header that says 100000 x 100000, then an empty image.
+    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29);
+    huge += std::string("\0\0\0\0", 4) + std::string("\0\0\0\0IDAT\0\0\0\0\0\0\0\0IEND\0\0\0\0", 24);
+    std::string noise;
+    for (unsigned x = 7; noise.size() < 300; x = x * 1103515245u + 12345u) noise += char(x >> 16);
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string why;
+    } cases[] = {
+        {"gif.jpg", gif, "a GIF file, not PNG or JPEG"},
+        {"huge.png", huge, "100000 x 100000 pixels, above the 4096 x 4096 limit"},
+        {"cut.png", png.substr(0, png.size() / 2), "PNG chunk 'IDAT' runs past the end of the file"},
+        {"cut.jpg", jpg.substr(0, jpg.size() / 2), "JPEG data ends before its end marker"},
+        {"noise.png", noise, "not a PNG or JPEG file"},
+    };
+    ASSERT_EQ(gif.size(), 45u);
+    for (const Case& c : cases) {
+        write(c.name, c.bytes);
+        std::string log = stderrOf([&] {
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(eng::Sprite::create(c.name)->contentSize(), (eng::Size{0, 0})) << c.name;
+                eng::Bitmap pixels;
+                EXPECT_FALSE(engine_->textures().decode(c.name, pixels)) << c.name;
+                EXPECT_TRUE(pixels.rgba.empty()) << c.name;
+            }
+        });
+        EXPECT_EQ(log, "makeover: broken picture " + c.name + ": " + c.why + "\n");
+    }
 }
 
 } // namespace
