@@ -8,7 +8,7 @@
 
 namespace eng {
 
-// Pixels a node made itself (a label's text), RGBA, row 0 at the top.
+// Pixels in memory (a label's text, a decoded picture): RGBA, straight alpha, row 0 at the top.
 struct Bitmap {
     int width = 0;
     int height = 0;

@@ -165,7 +165,7 @@ bool ScenarioRunner::execute(const Command& c) {
         } else {
             eng::DrawList list;
             d.buildDrawList(list);
-            eng::SoftwareCanvas canvas(engine_.assets());
+            eng::SoftwareCanvas canvas(engine_.textures());
             canvas.render(list);
             ok = canvas.writePng(c.words[0], &error);
         }
