@@ -40,6 +40,7 @@ int runScript(const Options& opt, std::istream& in, const std::string& name) {
     run.assetsDir = opt.assetsDir;
     run.fps = opt.fps;
     run.verbose = opt.verbose;
+    run.captions = opt.captions;
     headless::HeadlessGame game(opt.assetsDir, opt.dataPath, opt.seed);
     headless::ScenarioRunner runner(game.engine(), run, appHooks(opt.assetsDir), std::cout, std::cerr);
     return runner.run(script);

@@ -54,9 +54,10 @@ std::unique_ptr<FontCache::Face> FontCache::load(const std::string& path) {
 }
 
 FontCache::Face* FontCache::face(const std::string& font) {
-    auto it = faces_.find(font);
+    // No name: the engine's own text (captions) in the fallback face, nothing to report.
+    auto it = font.empty() ? faces_.end() : faces_.find(font);
     if (it != faces_.end() && it->second) return it->second.get();
-    if (it == faces_.end()) {
+    if (it == faces_.end() && !font.empty()) {
         auto f = load(assets_.path(font));
         if (!f) {
             assets_.reportProblem(font, assets_.exists(font) ? "unreadable font" : "missing font",

@@ -13,7 +13,8 @@ namespace eng {
 class Assets;
 
 // TrueType and OpenType fonts by file name, measured and drawn in software so every
-// backend shows the same text. A missing or unreadable font falls back to DejaVu Sans.
+// backend shows the same text. A missing or unreadable font falls back to DejaVu Sans,
+// and so does an empty name (the engine's own text), without a report.
 class FontCache {
   public:
     explicit FontCache(Assets& assets);

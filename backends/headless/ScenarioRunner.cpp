@@ -78,6 +78,7 @@ HeadlessGame::~HeadlessGame() = default;
 ScenarioRunner::ScenarioRunner(eng::Engine& engine, const RunOptions& options, AppHooks hooks,
                                std::ostream& out, std::ostream& err)
     : engine_(engine), options_(options), hooks_(std::move(hooks)), out_(out), err_(err) {
+    engine_.director().setCaptionsShown(options_.captions);
     if (hooks_.launch) hooks_.launch();
 }
 
