@@ -1,16 +1,21 @@
 #include "app/SceneFlow.h"
 
+#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "scenes/activities/Scene_DressUp.h"
 #include "scenes/activities/Scene_MakeUp.h"
 #include "scenes/activities/Scene_Photo.h"
+#include "scenes/activities/Scene_Spa.h"
 #include "scenes/front/Reward_Video.h"
 #include "scenes/front/Scene_DailyBonus.h"
 #include "scenes/front/Scene_Home.h"
 #include "scenes/front/Scene_Loading.h"
 #include "scenes/front/Scene_Selection.h"
+#include "scenes/minigames/miniPlay3.h"
+#include "scenes/minigames/miniPlay7.h"
+#include "scenes/minigames/miniSelection.h"
 
 #include <iterator>
 
@@ -39,7 +44,7 @@ Factory activityFactory(int girl) {
     static const Factory kActivities[] = {
         &Scene_DressUp::createScene, // 0 dress-up
         &Scene_MakeUp::createScene,  // 1 make-up
-        {},                          // 2 spa
+        &Scene_Spa::createScene,     // 2 spa
         &Scene_Photo::createScene,   // 3 photo
     };
     if (girl < 0 || girl >= static_cast<int>(std::size(kActivities))) return {};
@@ -61,6 +66,23 @@ void pushRewardVideo() {
     director().pushScene(Reward_Video::createScene(), kFade);
 }
 void popScene() {
+    director().popScene();
+}
+
+void pushMiniSelection() {
+    director().pushScene(miniSelection::createScene(), kFade);
+}
+void toMiniSelection() {
+    director().replaceScene(miniSelection::createScene(), kFade);
+}
+void toToolsGame() {
+    director().replaceScene(miniPlay3::createScene(), kFade);
+}
+void toFishGame() {
+    director().replaceScene(miniPlay7::createScene(), kFade);
+}
+void leaveMiniGames() {
+    eng::Engine::get().audio().play("m_bg.mp3", true, 1.0f);
     director().popScene();
 }
 

@@ -31,4 +31,13 @@ void replayActivity(const Factory& make);
 void pushRewardVideo();
 void popScene();
 
+// The mini-games: the menu pushed over an activity; a game or a new menu in place of
+// the one on top, so the activity stays right below; the menu's cross back to it.
+void pushMiniSelection();
+void toMiniSelection();
+void toToolsGame();
+void toFishGame();
+// The activity's music again, and the activity as it was left.
+void leaveMiniGames();
+
 } // namespace flow

@@ -18,7 +18,9 @@ int Audio::play(const std::string& file, bool loop, float volume) {
         assets_.reportProblem(file, "missing sound", "no such file in " + assets_.dir());
         return id;
     }
-    if (device_) device_->play(id, assets_.path(file), loop, volume);
+    std::string why;
+    if (device_ && !device_->play(id, assets_.path(file), loop, volume, why))
+        assets_.reportProblem(file, "broken sound", why);
     return id;
 }
 

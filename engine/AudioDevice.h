@@ -10,13 +10,16 @@ namespace eng {
 class AudioDevice {
   public:
     virtual ~AudioDevice() = default;
-    virtual void play(int id, const std::string& path, bool loop, float volume) = 0;
+    // Returns false, with the reason in `why`, when this file cannot be played at all (it
+    // does not decode); the engine reports that once. Silence for want of a sound card
+    // is not a failure.
+    virtual bool play(int id, const std::string& path, bool loop, float volume, std::string& why) = 0;
     virtual void stop(int id) = 0;
 };
 
 class NullAudioDevice : public AudioDevice {
   public:
-    void play(int, const std::string&, bool, float) override {}
+    bool play(int, const std::string&, bool, float, std::string&) override { return true; }
     void stop(int) override {}
 };
 

@@ -52,27 +52,21 @@ void Input::add(Node* node, TouchListener touch, KeyListener key, bool isTouch) 
 }
 
 std::vector<int> Input::prioritised(Scene* scene, bool touch) const {
-    std::unordered_map<const Node*, int> order;
-    int next = 0;
-    scene->forEachInDrawOrder([&](Node& n) { order[&n] = next++; });
-    struct Ranked {
-        int rank;
-        int id;
-    };
-    std::vector<Ranked> ranked;
+    // Only the few nodes that listen are looked up while the tree is walked.
+    std::unordered_map<const Node*, std::vector<int>> listening;
     for (const auto& e : entries_) {
-        if (e->isTouch != touch) continue;
-        auto it = order.find(e->node);
-        if (it == order.end() || !e->node->isRunning()) continue;
+        if (e->isTouch != touch || !e->node->isRunning()) continue;
         if (touch && !e->node->shown()) continue;
-        ranked.push_back({it->second, e->id});
+        listening[e->node].push_back(e->id);
     }
-    // Front-most node first; on one node the listener added last first.
-    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-        return a.rank != b.rank ? a.rank > b.rank : a.id > b.id;
-    });
     std::vector<int> ids;
-    for (const auto& r : ranked) ids.push_back(r.id);
+    if (listening.empty()) return ids;
+    scene->forEachInDrawOrder([&](Node& n) {
+        auto it = listening.find(&n);
+        if (it != listening.end()) ids.insert(ids.end(), it->second.begin(), it->second.end());
+    });
+    // Front-most node first; on one node the listener added last first (ids only grow).
+    std::reverse(ids.begin(), ids.end());
     return ids;
 }
 

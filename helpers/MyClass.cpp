@@ -9,6 +9,8 @@
 #include "engine/Sprite.h"
 #include "helpers/Animations.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 namespace {
@@ -104,4 +106,10 @@ void MyClass::Sparking(eng::ParticleSystem* particles, int count) {
 
 void MyClass::ScaleTo(eng::Node* node) {
     node->runAction(eng::repeatForever(eng::sequence(eng::scaleTo(0.3, 1.0f), eng::scaleTo(0.3, 0.9f))));
+}
+
+std::int32_t MyClass::clampedSum(std::int64_t a, std::int64_t b) {
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(a + b, lo, hi));
 }

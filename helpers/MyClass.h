@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace eng {
@@ -30,4 +31,7 @@ class MyClass {
     static void Sparking(eng::ParticleSystem* particles, int count);
     // Forever: scale to 1.0 in 0.3 s, then to 0.9 in 0.3 s.
     static void ScaleTo(eng::Node* node);
+    // a + b held in the stored 32-bit range, whatever the two hold: every sum of coins
+    // and counts that is stored goes through here.
+    static std::int32_t clampedSum(std::int64_t a, std::int64_t b);
 };

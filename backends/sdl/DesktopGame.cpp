@@ -4,10 +4,12 @@
 #include "backends/headless/StateDump.h"
 #include "backends/sdl/BrowserOpener.h"
 #include "backends/sdl/DataPath.h"
+#include "backends/sdl/FramePacer.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SessionRecorder.h"
 #include "backends/sdl/SqliteStore.h"
+#include "backends/sdl/StderrCapture.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/NativeBridge.h"
@@ -17,12 +19,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace sdl {
 namespace {
@@ -83,11 +87,37 @@ std::string touchCommand(const PendingInput& in) {
     return s.str();
 }
 
+// Drivers that show nothing: with no display Debian's SDL falls back to them.
+bool invisible(const std::string& driver) {
+    return SDL_strcasecmp(driver.c_str(), "offscreen") == 0 || SDL_strcasecmp(driver.c_str(), "dummy") == 0;
+}
+
+// The player named the driver in SDL_VIDEODRIVER (a comma-separated list).
+bool asked(const std::string& driver) {
+    const char* env = SDL_getenv("SDL_VIDEODRIVER");
+    std::stringstream list(env ? env : "");
+    for (std::string name; std::getline(list, name, ',');)
+        if (SDL_strcasecmp(name.c_str(), driver.c_str()) == 0) return true;
+    return false;
+}
+
 } // namespace
 
 int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
+    // Probing for a display makes the video libraries complain on their own.
+    StderrCapture quiet;
+    std::string noDisplay;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "makeover: no display to open a window on (" << SDL_GetError()
+        noDisplay = SDL_GetError();
+    } else if (const char* driver = SDL_GetCurrentVideoDriver();
+               driver && invisible(driver) && !asked(driver)) {
+        noDisplay = std::string("SDL would draw to its invisible '") + driver +
+                    "' driver; SDL_VIDEODRIVER=" + driver + " allows it";
+        SDL_Quit();
+    }
+    quiet.restore(noDisplay.empty());
+    if (!noDisplay.empty()) {
+        std::cerr << "makeover: no display to open a window on (" << noDisplay
                   << "); to play without one: makeover --headless --script FILE\n";
         return 1;
     }
@@ -177,11 +207,13 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                 }
             }
             if (hooks.launch) hooks.launch();
+            // After the launch, as a replay sets them: both then run from the same store.
+            if (recorder) recorder->start(store->all());
             std::deque<PendingInput> pending;
             bool held = false;
-            Uint64 last = SDL_GetPerformanceCounter();
-            double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-            double acc = 0;
+            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+            FramePacer pacer(kStep, now());
             while (!director.ended()) {
                 SDL_Event e;
                 while (SDL_PollEvent(&e)) {
@@ -198,8 +230,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                                    !director.animating()) {
                             if (hooks.foreground) hooks.foreground();
                             if (recorder) recorder->event(director.frames(), "foreground");
-                            last = SDL_GetPerformanceCounter(); // no jump in time
-                            acc = 0;
+                            pacer.restart(now()); // no jump in time
                         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                             director.setFrameSize(static_cast<float>(e.window.data1),
                                                   static_cast<float>(e.window.data2));
@@ -242,13 +273,11 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                 }
                 if (!director.animating()) {
                     SDL_WaitEventTimeout(nullptr, 100);
-                    last = SDL_GetPerformanceCounter();
+                    pacer.restart(now());
                     continue;
                 }
-                Uint64 now = SDL_GetPerformanceCounter();
-                acc = std::min(acc + (now - last) / freq, 0.25);
-                last = now;
-                while (acc >= kStep && !director.ended()) {
+                const int steps = pacer.due(now());
+                for (int i = 0; i < steps && !director.ended(); ++i) {
                     // One input a frame, so the recording replays frame for frame.
                     if (!pending.empty()) {
                         PendingInput in = pending.front();
@@ -260,11 +289,12 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                             director.queueTouch(in.phase, in.point);
                     }
                     director.step(kStep);
-                    acc -= kStep;
                 }
-                draw();
-                SDL_RenderPresent(w.renderer);
-                SDL_Delay(1);
+                if (steps > 0) {
+                    draw();
+                    SDL_RenderPresent(w.renderer);
+                }
+                std::this_thread::sleep_for(std::chrono::duration<double>(pacer.untilNext(now())));
             }
             if (recorder)
                 recorder->finish(director.frames(), headless::sceneClass(director.runningScene()),

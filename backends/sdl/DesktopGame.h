@@ -20,7 +20,9 @@ struct DesktopConfig {
 // (the design area is stretched to fill it). The mouse is the finger, escape is the
 // back key, minimising sends the game to the background and closing the window
 // ends it. Frames are fixed steps of 1/60 s, so a recorded session replays headless
-// to the same state. Returns the process's exit status.
+// to the same state; the loop draws once a step and sleeps until the next is due.
+// With no display (or only SDL's invisible drivers, unless SDL_VIDEODRIVER names
+// them) it says so in one line. Returns the process's exit status.
 int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks);
 
 } // namespace sdl

@@ -19,16 +19,18 @@ class SdlAudio : public eng::AudioDevice {
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    void play(int id, const std::string& path, bool loop, float volume) override;
+    bool play(int id, const std::string& path, bool loop, float volume, std::string& why) override;
     void stop(int id) override;
     bool open() const { return open_; }
 
   private:
-    Mix_Chunk* chunk(const std::string& path);
+    // A file is decoded once; one that does not decode stays null.
+    Mix_Chunk* chunk(const std::string& path, std::string& why);
 
     bool open_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
-    std::map<int, int> channelOf_; // sound id -> channel
+    std::map<std::string, std::string> undecodable_; // path -> why
+    std::map<int, int> channelOf_;                   // sound id -> channel
     Mix_Music* music_ = nullptr;
     int musicId_ = -1;
 };

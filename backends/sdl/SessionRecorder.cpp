@@ -9,6 +9,28 @@ SessionRecorder::SessionRecorder(const std::string& path, std::uint32_t seed) : 
          << "\n";
 }
 
+namespace {
+// A key the script can name: one word that does not start a comment.
+bool scriptWord(const std::string& key) {
+    return !key.empty() && key.find_first_of(" \t\r\n\v\f#") == std::string::npos;
+}
+} // namespace
+
+void SessionRecorder::writeKeys(const char* command, const std::map<std::string, std::int32_t>& keys) {
+    for (const auto& [key, value] : keys) {
+        if (scriptWord(key))
+            out_ << command << " " << key << " " << value << "\n";
+        else
+            out_ << "# (a stored key whose name is not one word is left out)\n";
+    }
+}
+
+void SessionRecorder::start(const std::map<std::string, std::int32_t>& keys) {
+    out_ << "# the store as the session found it\n";
+    writeKeys("set", keys);
+    out_.flush();
+}
+
 void SessionRecorder::waitUntil(std::uint64_t frame) {
     if (frame <= written_) return;
     // Whole frames at 60 per second; the runner rounds back to the same count.
@@ -34,7 +56,7 @@ void SessionRecorder::finish(std::uint64_t frames, const std::string& scene,
     waitUntil(frames);
     out_ << "# where the session ended\n";
     if (!scene.empty()) out_ << "expect scene " << scene << "\n";
-    for (const auto& [key, value] : keys) out_ << "expect key " << key << " " << value << "\n";
+    writeKeys("expect key", keys);
     out_.flush();
 }
 

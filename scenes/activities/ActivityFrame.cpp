@@ -16,7 +16,6 @@
 #include "helpers/MyClass.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -44,7 +43,8 @@ constexpr int kCheersOther[] = {1, 2, 3, 4, 5, 6, 7, 8, 8};
 
 } // namespace
 
-ActivityFrame::ActivityFrame(ActivityValues values) : values_(std::move(values)) {
+ActivityFrame::ActivityFrame(ActivityValues values)
+    : ActivityBase(values.playAgain, values.countsTowardBonus), values_(std::move(values)) {
     values_.categories = std::clamp(values_.categories, 0, kMaxCategories);
     values_.items = std::clamp(values_.items, 0, kMaxItems);
     for (std::size_t c = 0; c < values_.lockKeys.size() && c < kMaxCategories; ++c)
@@ -58,12 +58,6 @@ int ActivityFrame::priceOf(int item) {
     return column >= 0 && column < 4 ? kPrices[column] : 0;
 }
 
-std::int32_t ActivityFrame::clampedSum(std::int64_t a, std::int64_t b) {
-    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(a + b, lo, hi));
-}
-
 bool ActivityFrame::itemLocked(int category, int item) const {
     if (category < 0 || category >= kMaxCategories || item < kFirstLocked) return false;
     int column = item - kFirstLocked;
@@ -74,16 +68,13 @@ bool ActivityFrame::itemLocked(int category, int item) const {
 bool ActivityFrame::init() {
     if (!Layer::init()) return false;
     privateMessage("cacheSlot1");
-    listenForTouches(eng::TouchListener{[this](eng::Vec2 p) {
-                                            onTouchBegan(p);
-                                            return true;
-                                        },
-                                        [this](eng::Vec2 p) { onTouchMoved(p); },
-                                        [this](eng::Vec2 p) { onTouchEnded(p); }, nullptr});
-    buildCompletionPopup();
+    listenForContentTouches();
+    buildCompletionPopup(false);
     buildStorePopup();
     buildMiniStorePopup();
-    buildNextButton();
+    buildNextButton(values_.nextButton, values_.nextButtonScale, 55,
+                    eng::sequence(eng::moveBy(0.3, {10, 0}), eng::moveBy(0.3, {-10, 0})),
+                    [this](eng::Node* sender) { MenuCloseCallback(sender); });
 
     coinCount = coinShown = settings().getInt(keys::kCoin, 0);
     schedule([this](double dt) { coinCollect(dt); }, kCollectEvery, "coinCollect");
@@ -96,34 +87,16 @@ bool ActivityFrame::init() {
     for (int c = 0; c < values_.categories; ++c)
         if (categoryButton[c]) categoryRect[c] = categoryButton[c]->boundingBox();
 
-    buildCounter();
+    buildCounter(51, 50, {25, -2});
     for (eng::Vec2 at : values_.sparkles) {
         eng::ParticleSystem* p = addChild(eng::ParticleSystem::create("p_done.plist"), 50);
         p->setPosition(at);
         p->stop();
         sparkles_.push_back(p);
     }
-    finalParticles_ = addChild(eng::ParticleSystem::create("p_final_screen.plist"), 50);
-    finalParticles_->setPosition(kCentre);
-    finalParticles_->stop();
-
-    listenForKeys([this](int code) { onBackKey(code); });
+    buildFinalParticles(50);
+    listenForBackKey();
     return true;
-}
-
-void ActivityFrame::buildCompletionPopup() {
-    completePopup_ = eng::addSprite(this, "c_complete.png", {320, 1148}, kPopupZ);
-    completePopup_->setVisible(false);
-    eng::Menu* menu = completePopup_->addChild(eng::Menu::create(), kPopupZ);
-    auto add = [&](const char* normal, const char* pressed, eng::Vec2 at) {
-        return addButton(completePopup_, menu, 0, normal, pressed, at,
-                         [this](eng::Node* sender) { levelComplete(sender); });
-    };
-    homeButton_ = add("c_home.png", "c_home_p.png", {195, 698});
-    rateButton_ = add("c_rate_us.png", "c_rate_us_p.png", {445, 698});
-    againButton_ = add("c_play_again.png", "c_play_again_p.png", {195, 578});
-    nextSceneButton_ = add("c_next.png", "c_next_p.png", {445, 578});
-    moreGamesButton_ = add("c_more_games.png", "c_more_games_p.png", {320, 458});
 }
 
 void ActivityFrame::buildStorePopup() {
@@ -151,25 +124,6 @@ void ActivityFrame::buildMiniStorePopup() {
     videoButton_ = add(1, {320, 668});
     miniGamesButton_ = add(2, {320, 468});
     closeButton_ = add(3, {610, 808});
-}
-
-void ActivityFrame::buildNextButton() {
-    nextButton_ = addButton(this, nullptr, 55, "c_btn_next.png", "c_btn_next_p.png", values_.nextButton,
-                            [this](eng::Node* sender) { MenuCloseCallback(sender); });
-    nextButton_->setScale(values_.nextButtonScale);
-    nextButton_->setVisible(false);
-    nextButton_->runAction(
-        eng::repeatForever(eng::sequence(eng::moveBy(0.3, {10, 0}), eng::moveBy(0.3, {-10, 0}))));
-}
-
-void ActivityFrame::buildCounter() {
-    flyingCoin_ = eng::addSprite(this, "c_coin.png", kCentre, 51);
-    flyingCoin_->setVisible(false);
-    counterIcon_ = eng::addSprite(this, "c_coin_menu.png", {320, 998}, 50);
-    counterLabel_ =
-        addChild(eng::Label::create(std::to_string(coinCount), "f_DalelandsUncialCondensed.otf", 32), 55);
-    counterLabel_->setPosition(counterIcon_->position() + eng::Vec2{25, -2});
-    counterLabel_->setColor({0, 0, 0});
 }
 
 // A popup put away mid-flight must not carry its flight into the next opening.
@@ -229,20 +183,22 @@ void ActivityFrame::openStore(int item) {
 
 void ActivityFrame::itemApplied(int category) {
     if (category >= 0 && category < kMaxCategories) categoryUsed[category] = true;
+    // A piece that lands after the next button neither brings it back nor frees the taps.
+    if (completed()) return;
     bool all = values_.categories > 0;
     for (int c = 0; c < values_.categories; ++c) all = all && categoryUsed[c];
-    if (all) nextButton_->setVisible(true);
+    if (all) nextButton()->setVisible(true);
     itemBusy = false;
 }
 
 void ActivityFrame::coinCollect(double) {
     std::int32_t pending = settings().getInt(keys::kPending, values_.pendingDefault);
-    settings().setInt(keys::kCoin, clampedSum(pending, coinCount));
+    settings().setInt(keys::kCoin, MyClass::clampedSum(pending, coinCount));
     coinCount = settings().getInt(keys::kCoin, 0);
     settings().setInt(keys::kPending, 0);
     if (coinCount != coinShown) {
         coinShown = coinCount;
-        counterLabel_->setText(std::to_string(coinCount));
+        counterLabel()->setText(std::to_string(coinCount));
     }
 }
 
@@ -269,13 +225,10 @@ void ActivityFrame::buyCoin(eng::Node* sender) {
         return;
     }
     if (static_cast<std::size_t>(itemIndex) < values_.itemPlaces.size())
-        flyingCoin_->setPosition(values_.itemPlaces[itemIndex]);
-    coinCount = clampedSum(coinCount, -price);
-    MyClass::coins(flyingCoin_, counterLabel_, coinCount);
-    settings().setInt(keys::kCoin, coinCount);
+        flyingCoin()->setPosition(values_.itemPlaces[itemIndex]);
+    payCoins(-price);
     const std::string& key = lockKey[categoryIndex][column];
     settings().setInt(key, price);
-    coinCount = settings().getInt(keys::kCoin, 0);
     lockValue[categoryIndex][column] = settings().getInt(key, 0);
     closePopup(storePopup_);
     if (eng::Sprite* badge = priceBadge[categoryIndex][column]) badge->setVisible(false);
@@ -287,7 +240,7 @@ void ActivityFrame::playMiniStore(eng::Node* sender) {
     if (sender == videoButton_) {
         flow::pushRewardVideo();
     } else if (sender == miniGamesButton_) {
-        // The mini-game menu is pushed from here once it is in the game.
+        flow::pushMiniSelection();
     } else if (sender == closeButton_) {
         itemBusy = false;
         closePopup(miniStorePopup_);
@@ -295,34 +248,17 @@ void ActivityFrame::playMiniStore(eng::Node* sender) {
 }
 
 void ActivityFrame::MenuCloseCallback(eng::Node* sender) {
-    if (sender != nextButton_) return;
+    if (sender != nextButton() || completed()) return;
     eng::playSound("m_click.mp3");
-    nextButton_->setVisible(false);
-    privateMessage("showSlot1");
-    // Never cleared: the scene is left through the popup.
-    itemBusy = true;
-    onNextPressed();
-    MyClass::levelComplete(completePopup_, finalParticles_);
-    if (values_.countsTowardBonus)
-        settings().setInt(keys::kBonusCount, clampedSum(settings().getInt(keys::kBonusCount, 1), 1));
+    complete();
 }
 
-void ActivityFrame::levelComplete(eng::Node* sender) {
-    eng::playSound("m_click.mp3");
-    if (sender == homeButton_) {
-        cleanupTree();
-        flow::toHome();
-    } else if (sender == againButton_) {
-        cleanupTree();
-        flow::replayActivity(values_.playAgain);
-    } else if (sender == nextSceneButton_) {
-        cleanupTree();
-        flow::toSelection();
-    } else if (sender == rateButton_) {
-        privateMessage("rateUs");
-    } else if (sender == moreGamesButton_) {
-        privateMessage("moreGames");
-    }
+void ActivityFrame::onCompleted() {
+    // Never cleared: the scene is left through the popup.
+    itemBusy = true;
+    closePopup(storePopup_);
+    closePopup(miniStorePopup_);
+    onNextPressed();
 }
 
 void ActivityFrame::sparking() {
@@ -340,14 +276,4 @@ void ActivityFrame::sparking() {
                                                eng::delay(1.0), eng::callFunc([this] {
                                                    for (eng::ParticleSystem* p : sparkles_) p->stop();
                                                })));
-}
-
-void ActivityFrame::onBackKey(int code) {
-    if (code != eng::kKeyBack || backPressed) return;
-    backPressed = true;
-    eng::playSound("m_click.mp3");
-    cleanupTree();
-    privateMessage("showSlot1");
-    flow::toHome();
-    runAction(eng::sequence(eng::delay(1.0), eng::callFunc([this] { backPressed = false; })));
 }

@@ -2,7 +2,7 @@
 
 #include "app/SceneFlow.h"
 #include "engine/Geometry.h"
-#include "engine/Layer.h"
+#include "scenes/activities/ActivityBase.h"
 
 #include <array>
 #include <cstdint>
@@ -36,13 +36,13 @@ struct ActivityValues {
     std::vector<eng::Vec2> itemPlaces;
 };
 
-// The frame of the dress-up, make-up and photo activities: coin counter and
-// collection, the item picker with its locks and badges, the store popup, the
-// mini-game/store popup, the next button and the completion popup, the sparkle and
-// the back key. A scene derives from it, builds its girl or photo in buildContent()
+// The frame of the dress-up, make-up and photo activities: on top of what every
+// activity shares (ActivityBase), the collection of coins won elsewhere, the item
+// picker with its locks and badges, the store popup, the mini-game/store popup and
+// the sparkle. A scene derives from it, builds its girl or photo in buildContent()
 // (filling the picker's button and badge tables) and puts a tapped item on in
 // applyItem(), ending with itemApplied().
-class ActivityFrame : public eng::Layer {
+class ActivityFrame : public ActivityBase {
   public:
     static constexpr int kMaxCategories = 6;
     static constexpr int kMaxItems = 6;
@@ -53,7 +53,6 @@ class ActivityFrame : public eng::Layer {
     // The frame around the content, in the order the screen is built.
     bool init() final;
 
-    void levelComplete(eng::Node* sender);
     void buyCoin(eng::Node* sender);
     void playMiniStore(eng::Node* sender);
     void MenuCloseCallback(eng::Node* sender);
@@ -64,16 +63,12 @@ class ActivityFrame : public eng::Layer {
     static int priceOf(int item);
     // The stored rule: below 10 is locked, 10 or more bought.
     static bool lockedValue(std::int32_t value) { return value < 10; }
-    // a + b held in the stored 32-bit range, whatever the two hold.
-    static std::int32_t clampedSum(std::int64_t a, std::int64_t b);
 
   protected:
     virtual void buildContent() = 0;
     // Called with itemBusy set for a free or bought item of the open category.
     virtual void applyItem(int category, int item) = 0;
-    virtual void onTouchBegan(eng::Vec2 point) { pickerTouchBegan(point); }
-    virtual void onTouchMoved(eng::Vec2) {}
-    virtual void onTouchEnded(eng::Vec2) {}
+    void onTouchBegan(eng::Vec2 point) override { pickerTouchBegan(point); }
     // The next button was pressed, before the completion effect starts.
     virtual void onNextPressed() {}
 
@@ -85,12 +80,10 @@ class ActivityFrame : public eng::Layer {
     eng::ParticleSystem* sparkle(std::size_t i = 0) const { return sparkles_.at(i); }
     const ActivityValues& values() const { return values_; }
 
-    std::int32_t coinCount = 0;
     std::int32_t coinShown = 0;
     int categoryIndex = 0;
     int itemIndex = 0;
     bool itemBusy = false;
-    bool backPressed = false;
     std::array<std::array<std::string, kMaxCategories>, kMaxCategories> lockKey{};
     std::array<std::array<std::int32_t, kMaxCategories>, kMaxCategories> lockValue{};
 
@@ -104,24 +97,15 @@ class ActivityFrame : public eng::Layer {
     std::array<eng::Rect, kMaxItems> itemRect{};
 
   private:
-    void buildCompletionPopup();
     void buildStorePopup();
     void buildMiniStorePopup();
-    void buildNextButton();
-    void buildCounter();
     void openCategory(int category);
     void openStore(int item);
-    void onBackKey(int code);
+    // Neither store popup outlives the next button: the scene is left through the completion popup.
+    void onCompleted() final;
     static void closePopup(eng::Node* popup);
 
     ActivityValues values_;
-
-    eng::Sprite* completePopup_ = nullptr;
-    eng::MenuItem* homeButton_ = nullptr;
-    eng::MenuItem* rateButton_ = nullptr;
-    eng::MenuItem* againButton_ = nullptr;
-    eng::MenuItem* nextSceneButton_ = nullptr;
-    eng::MenuItem* moreGamesButton_ = nullptr;
 
     eng::Sprite* storePopup_ = nullptr;
     eng::MenuItem* buyButton_ = nullptr;
@@ -133,11 +117,5 @@ class ActivityFrame : public eng::Layer {
     eng::MenuItem* miniGamesButton_ = nullptr;
     eng::MenuItem* closeButton_ = nullptr;
 
-    eng::MenuItem* nextButton_ = nullptr;
-
-    eng::Sprite* flyingCoin_ = nullptr;
-    eng::Sprite* counterIcon_ = nullptr;
-    eng::Label* counterLabel_ = nullptr;
     std::vector<eng::ParticleSystem*> sparkles_;
-    eng::ParticleSystem* finalParticles_ = nullptr;
 };

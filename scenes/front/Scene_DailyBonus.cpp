@@ -94,7 +94,7 @@ void Scene_DailyBonus::menuCloseCallback(eng::Node* sender) {
     if (due) {
         settings.setInt(keys::kBonusDay, d + 1);
         coinIcon_->setPosition(dayPoints_[d]);
-        coinBalance_ += rewards_[d];
+        coinBalance_ = MyClass::clampedSum(coinBalance_, rewards_[d]);
         MyClass::coins(coinIcon_, coinLabel_, coinParticles_, rewards_[d]);
         settings.setInt(keys::kCoin, coinBalance_);
         coinBalance_ = settings.getInt(keys::kCoin, 0);

@@ -1,5 +1,6 @@
-// The desktop window under Xvfb: it shows what the headless runner shows, and a
-// recorded session replays headless to the same state.
+// The desktop window under Xvfb: it shows what the headless runner shows, a
+// recorded session replays headless to the same state, and a missing display or
+// sound card is told in one line.
 
 #include "support/RunCommand.h"
 
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,18 @@ namespace fs = std::filesystem;
 namespace {
 
 using Result = testsupport::CommandResult;
+
+// X and GL libraries leave allocations behind at exit that are not ours to free.
+const std::string kNoLeakCheck = "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 ";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+long lines(const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+}
 
 class DesktopWindow : public testing::Test {
   protected:
@@ -39,8 +53,7 @@ class DesktopWindow : public testing::Test {
     }
     // Runs a command on a fresh X server big enough for the 640 x 1096 window.
     std::string onDisplay(const std::string& command) const {
-        return "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 xvfb-run -a -s '-screen "
-               "0 720x1200x24' bash -c '" +
+        return "SDL_AUDIODRIVER=dummy " + kNoLeakCheck + "xvfb-run -a -s '-screen 0 720x1200x24' bash -c '" +
                command + "'";
     }
     fs::path dir_;
@@ -99,35 +112,84 @@ TEST_F(DesktopWindow, ShowsWhatTheHeadlessRunnerShows) {
 }
 
 TEST_F(DesktopWindow, RecordedSessionReplaysHeadlessToTheSameState) {
-    std::string rec = (dir_ / "session.txt").string();
-    // A player's clicks through home, bonus and selection, then the window is closed.
-    std::string player = game("--record " + rec + " --data " + (dir_ / "w.db").string()) +
-                         " & pid=$!; sleep 6; "
-                         "wid=$(xdotool search --sync --name Makeover | head -1); "
-                         "xdotool mousemove --window $wid 490 548 click 1; sleep 3; "
-                         "xdotool mousemove --window $wid 320 908 click 1; sleep 4; "
-                         "xdotool mousemove --window $wid 195 648 click 1; sleep 2; "
-                         "xdotool key --window $wid Escape; sleep 2; "
-                         "kill -TERM $pid; wait $pid";
-    Result window = testsupport::runCommand(onDisplay(player));
-    ASSERT_EQ(window.status, 0) << window.output;
-    std::string recorded;
-    {
-        std::ifstream in(rec);
-        recorded.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    struct Start {
+        const char* name;
+        const char* keys; // a script that sets the store up before the session
+    };
+    // With progress the bonus is still due, but the balance, the calendar and the
+    // chosen girl differ from a fresh install's.
+    for (const Start& start :
+         {Start{"fresh", ""}, Start{"with progress", "set coin 1234\nset ARRVAL 1\nset DBCOUNT 3\nset DAY 1\n"
+                                                     "set character 2\nset HighestScoreTools 40\n"}}) {
+        SCOPED_TRACE(start.name);
+        fs::path db = dir_ / (std::string(*start.keys ? "progress" : "fresh") + ".db");
+        std::string rec = (dir_ / "session.txt").string();
+        if (*start.keys) {
+            std::ofstream(dir_ / "progress.txt") << start.keys;
+            Result setUp = testsupport::runCommand(
+                game("--headless --data " + db.string() + " --script " + (dir_ / "progress.txt").string()));
+            ASSERT_EQ(setUp.status, 0) << setUp.output;
+        }
+        // A player's clicks through home, bonus and selection, then the window is closed.
+        std::string player = game("--record " + rec + " --data " + db.string()) +
+                             " & pid=$!; sleep 6; "
+                             "wid=$(xdotool search --sync --name Makeover | head -1); "
+                             "xdotool mousemove --window $wid 490 548 click 1; sleep 3; "
+                             "xdotool mousemove --window $wid 320 908 click 1; sleep 4; "
+                             "xdotool mousemove --window $wid 195 648 click 1; sleep 2; "
+                             "xdotool key --window $wid Escape; sleep 2; "
+                             "kill -TERM $pid; wait $pid";
+        Result window = testsupport::runCommand(onDisplay(player));
+        ASSERT_EQ(window.status, 0) << window.output;
+        std::string recorded = readFile(rec);
+        ASSERT_NE(recorded.find("press"), std::string::npos) << recorded;
+        // How far the clicks got depends on the machine's speed; the ending checks are always there.
+        ASSERT_NE(recorded.find("# where the session ended\nexpect scene Scene_"), std::string::npos)
+            << recorded;
+        // The replay's store is a fresh one in memory: the script brings the progress along.
+        Result replay = testsupport::runCommand(game("--headless --script " + rec));
+        EXPECT_EQ(replay.status, 0) << replay.output << "\n" << recorded;
+        if (*start.keys) {
+            EXPECT_NE(recorded.find("set coin 1234\n"), std::string::npos) << recorded;
+        }
     }
-    ASSERT_NE(recorded.find("press"), std::string::npos) << recorded;
-    // How far the clicks got depends on the machine's speed; the ending checks are always there.
-    ASSERT_NE(recorded.find("# where the session ended\nexpect scene Scene_"), std::string::npos) << recorded;
-    Result replay = testsupport::runCommand(game("--headless --script " + rec));
-    EXPECT_EQ(replay.status, 0) << replay.output << "\n" << recorded;
 }
 
 TEST_F(DesktopWindow, WithoutADisplaySaysHowToRunHeadless) {
-    Result r = testsupport::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
-                                       game("--data " + (dir_ / "x.db").string()));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+    // Left to itself, Debian's SDL falls back to a driver that shows nothing, and the
+    // game would play on unseen for ever (the timeout turns that into status 124).
+    for (const char* video : {"-u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=x11"}) {
+        Result r = testsupport::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(video) +
+                                           " timeout 60 " + game("--data " + (dir_ / "x.db").string()));
+        EXPECT_EQ(r.status, 1) << video << "\n" << r.output;
+        EXPECT_EQ(lines(r.output), 1) << video << "\n" << r.output;
+        EXPECT_NE(r.output.find("--headless"), std::string::npos) << video << "\n" << r.output;
+    }
+}
+
+TEST_F(DesktopWindow, PlaysOnAnInvisibleDriverWhenAskedFor) {
+    std::ofstream(dir_ / "splash.txt") << "wait 0.5\nexpect scene Scene_Splash\n";
+    Result r = testsupport::runCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen " + kNoLeakCheck + "timeout 60 " +
+        game("--data " + (dir_ / "s.db").string() + " --script " + (dir_ / "splash.txt").string()));
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(DesktopWindow, WithoutASoundCardSaysSoInOneLine) {
+    std::ofstream(dir_ / "splash.txt") << "wait 0.5\nexpect scene Scene_Splash\n";
+    // A device ALSA does not know makes it print its own lines first; a driver SDL
+    // does not have fails before any library speaks.
+    for (const char* sound : {"SDL_AUDIODRIVER=alsa AUDIODEV=nosuchdevice", "SDL_AUDIODRIVER=nosuchdriver"}) {
+        fs::path err = dir_ / "stderr.txt";
+        Result r = testsupport::runCommand(onDisplay(
+            std::string(sound) + " " +
+            game("--data " + (dir_ / "s.db").string() + " --script " + (dir_ / "splash.txt").string()) +
+            " 2>" + err.string()));
+        EXPECT_EQ(r.status, 0) << sound << "\n" << r.output;
+        std::string said = readFile(err);
+        EXPECT_EQ(lines(said), 1) << sound << "\n" << said;
+        EXPECT_NE(said.find("makeover: no sound"), std::string::npos) << sound << "\n" << said;
+    }
 }
 
 } // namespace

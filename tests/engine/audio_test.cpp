@@ -20,9 +20,12 @@ namespace {
 // Writes down what the engine asks of the sound card, as "play <file> <id> [loop]" and "stop <id>".
 class RecordingDevice : public AudioDevice {
   public:
-    void play(int id, const std::string& path, bool loop, float) override {
+    bool play(int id, const std::string& path, bool loop, float, std::string& why) override {
         calls.push_back("play " + fs::path(path).filename().string() + " " + std::to_string(id) +
                         (loop ? " loop" : ""));
+        if (path.find("broken") == std::string::npos) return true;
+        why = "not a sound";
+        return false;
     }
     void stop(int id) override { calls.push_back("stop " + std::to_string(id)); }
     std::vector<std::string> calls;
@@ -43,7 +46,7 @@ class AudioTest : public ::testing::Test {
         std::string pattern = (fs::temp_directory_path() / "audio-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        for (const char* f : {"music1.ogg", "music2.ogg", "tap.wav", "win.wav"})
+        for (const char* f : {"music1.ogg", "music2.ogg", "tap.wav", "win.wav", "broken.wav"})
             std::ofstream(dir_ / f) << "x";
         assets_ = std::make_unique<Assets>(dir_.string());
         audio_ = std::make_unique<Audio>(&device_, *assets_, [this] { return now_; });
@@ -69,6 +72,14 @@ TEST_F(AudioTest, EachPlayTakesTheNextIdFromZero) {
     EXPECT_EQ(described(audio_->log()).back(), "play missing.wav 3");
     EXPECT_EQ(device_.calls.back(), "play win.wav 2");
     EXPECT_EQ(assets_->problems().count("missing.wav"), 1u);
+}
+
+TEST_F(AudioTest, SoundTheDeviceCannotDecodeIsReportedOnceByName) {
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) audio_->play("broken.wav");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "makeover: broken sound broken.wav: not a sound\n");
+    EXPECT_EQ(device_.calls.size(), 3u);
 }
 
 TEST_F(AudioTest, LoopedTrackReplacesTheLoopedOneAndEffectsOverlap) {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/Geometry.h"
+
+#include <cstdint>
+
+namespace eng {
+class Sprite;
+}
+
+// The fish game's hit boxes: each picture's box moved and shrunk to where the fish or
+// the food is drawn, and the player's box that grows with every food swallowed.
+namespace fishbox {
+
+// Moves (dx, dy) and growth (dw, dh) of a box, in the order the player's fish keeps them.
+struct Adjust {
+    std::int32_t dx = 0;
+    std::int32_t dw = 0;
+    std::int32_t dy = 0;
+    std::int32_t dh = 0;
+};
+
+// The fixed boxes of the four other fish (by index) and of every food.
+Adjust otherFish(int fish);
+Adjust food();
+// A swallow grows the player's box 2 points to the left and 2 points downwards.
+void grow(Adjust& a);
+
+// The box of an unscaled, centred sprite with the adjustment.
+eng::Rect of(eng::Sprite* sprite, const Adjust& a);
+// Boxes that touch at an edge overlap.
+bool overlap(const eng::Rect& a, const eng::Rect& b);
+
+} // namespace fishbox
