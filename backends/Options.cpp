@@ -17,8 +17,10 @@ bool toInt(const std::string& s, long long lo, long long hi, long long& out) {
 } // namespace
 
 std::string usage() {
-    return "usage: makeover [--data PATH] [--assets DIR] [--seed N] [--record FILE] [--verbose]\n"
-           "           plays in a window; --record writes the session as a scenario script\n"
+    return "usage: makeover [--data PATH] [--assets DIR] [--seed N] [--record FILE] [--verbose] "
+           "[--captions]\n"
+           "           plays in a window; --record writes the session as a scenario script;\n"
+           "           F1 (or --captions) names the picture of every sprite over it\n"
            "       makeover --script FILE [options]\n"
            "           drives the window from a scenario script\n"
            "       makeover --headless --script FILE|- [--fps N] [--captions] [options]\n"

@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
         dc.scriptPath = opt.script;
         dc.seed = opt.seed;
         dc.verbose = opt.verbose;
+        dc.captions = opt.captions;
         return sdl::runDesktop(dc, appHooks(opt.assetsDir));
     }
     if (opt.script == "-") return runScript(opt, std::cin, "standard input");
