@@ -48,10 +48,15 @@ void soap(const PaintJob& j) {
 void shower(const PaintJob& j) {
     Canvas& cv = j.cv;
     const Rgb chrome = kSteel, dark = kSteelDark;
-    stroke(cv, curve({60, 74}, {120, 150}, {178, 200}), 13, dark);
-    stroke(cv, curve({60, 74}, {120, 150}, {178, 200}), 10, chrome);
-    for (int k = 0; k < 6; ++k)
-        disc(cv, curve({60, 74}, {120, 150}, {178, 200})[static_cast<size_t>(3 + k * 2)], 11, j.look.fill);
+    // The handle: a ribbed chrome tube down to the bottom right.
+    const std::vector<V2> hose = curve({60, 74}, {120, 150}, {178, 200});
+    stroke(cv, hose, 13, dark);
+    stroke(cv, hose, 10, chrome);
+    for (size_t k = 2; k + 1 < hose.size(); k += 2) {
+        const V2 dir = hose[k + 1] - hose[k - 1];
+        const V2 across = V2{-dir.y, dir.x} * (10.f / std::max(length(dir), 1e-3f));
+        capsule(cv, hose[k] - across, hose[k] + across, 1.2f, dark, 0.7f);
+    }
     disc(cv, {30, 52}, 29, dark);
     disc(cv, {30, 52}, 25, chrome);
     disc(cv, {24, 58}, 18, j.look.fill);

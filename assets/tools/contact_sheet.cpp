@@ -1,21 +1,14 @@
-// contact_sheet: pictures of the pack at a glance.
+// contact_sheet OUT.png COLUMNS SHOT.png...
 //
-//   contact_sheet mock PACK SCENE.mock OUT.png
-//       draws a screen from pack pictures placed as a scene places them (lines
-//       "picture NAME X Y [SCALE [OPACITY]]" in design points, y up, centred), for
-//       scenes that have no code on this branch yet;
-//   contact_sheet sheet OUT.png COLUMNS SHOT.png...
-//       lays screenshots out as thumbnails, each named under it.
+// The pack at a glance: screenshots laid out as thumbnails, each named under it.
 
 #include "Canvas.h"
 #include "Encoding.h"
 #include "Lettering.h"
-#include "Manifest.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,28 +65,6 @@ void place(Canvas& cv, const Image& img, float cx, float cy, float s, float opac
         }
 }
 
-int mock(const std::string& pack, const std::string& scene, const std::string& out) {
-    std::ifstream in(scene);
-    if (!in) return std::cerr << "cannot read " << scene << "\n", 2;
-    Canvas cv(640, 1096);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::vector<std::string> t;
-        if (!tokenize(line, t) || t.empty()) continue;
-        if (t[0] != "picture" || t.size() < 4) return std::cerr << scene << ": " << line << "\n", 2;
-        Image img;
-        if (!img.load((fs::path(pack) / t[1]).string()))
-            return std::cerr << "cannot load " << t[1] << "\n", 1;
-        const float scale = t.size() > 4 ? std::stof(t[4]) : 1.f,
-                    opacity = t.size() > 5 ? std::stof(t[5]) : 1.f;
-        place(cv, img, std::stof(t[2]), 1096 - std::stof(t[3]), scale, opacity);
-    }
-    const Bytes png = encodePng(cv.pixels(4, {}), 640, 1096);
-    std::ofstream(out, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return 0;
-}
-
 int sheet(const std::string& out, int columns, const std::vector<std::string>& shots) {
     LabelFont font;
     if (!font.load(kWordsFont)) return std::cerr << "cannot load " << kWordsFont << "\n", 1;
@@ -131,10 +102,7 @@ int sheet(const std::string& out, int columns, const std::vector<std::string>& s
 
 int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
-    if (a.size() == 4 && a[0] == "mock") return mock(a[1], a[2], a[3]);
-    if (a.size() >= 4 && a[0] == "sheet")
-        return sheet(a[1], std::max(1, std::atoi(a[2].c_str())), {a.begin() + 3, a.end()});
-    std::cerr << "usage: contact_sheet mock PACK SCENE.mock OUT.png\n"
-                 "       contact_sheet sheet OUT.png COLUMNS SHOT.png...\n";
+    if (a.size() >= 3) return sheet(a[0], std::max(1, std::atoi(a[1].c_str())), {a.begin() + 2, a.end()});
+    std::cerr << "usage: contact_sheet OUT.png COLUMNS SHOT.png...\n";
     return 2;
 }
