@@ -28,12 +28,16 @@ int girlOf(const PictureSpec& spec) {
 void backHair(Canvas& cv, const GirlLook& g, float cx, float cy, float r, float limit) {
     const Rgb hair = g.hair, shade = darker(g.hair, 0.12f);
     switch (g.hairStyle) {
-    case 0: // long and straight, over the shoulders
-        roundBox(cv, {cx, std::min(limit, cy + 1.5f * r) - 0.9f * r},
-                 {1.25f * r, std::min(limit - cy, 2.4f * r) * 0.5f + 0.45f * r}, 0.9f * r, hair);
-        for (float side : {-1.f, 1.f})
-            capsule(cv, {cx + side * 0.9f * r, cy}, {cx + side * 1.0f * r, std::min(limit, cy + 2.2f * r)},
-                    0.3f * r, shade, 0.6f);
+    case 0: // long and straight, falling in two locks past the shoulders
+        ellipse(cv, {cx, cy - 0.02f * r}, {1.18f * r, 1.25f * r}, hair);
+        roundBox(cv, {cx, cy + 0.8f * r}, {1.05f * r, 0.8f * r}, 0.3f * r, hair);
+        for (float side : {-1.f, 1.f}) {
+            const V2 a{cx + side * 0.9f * r, cy + 0.2f * r},
+                b{cx + side * 1.02f * r, std::min(limit, cy + 2.25f * r)};
+            capsule(cv, a, b, 0.36f * r, hair);
+            capsule(cv, a + V2{side * 0.12f * r, 0}, b + V2{side * 0.1f * r, -0.1f * r}, 0.05f * r, shade,
+                    0.5f);
+        }
         break;
     case 1: // a high ponytail swinging behind, tied with a bow
         ellipse(cv, {cx, cy - 0.05f * r}, {1.12f * r, 1.2f * r}, hair);

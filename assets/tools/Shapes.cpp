@@ -170,7 +170,7 @@ void paintRound(const PaintJob& j) {
     const BoxF d = j.d;
     const bool itemButton = j.look.palette && !j.spec.attr("icon").empty();
     // An item's button: the item in its colours on a pale disc with a rim of its colour.
-    const Look disc = itemButton ? lookOf(lighter(j.look.fill, 0.82f)) : j.look;
+    const Look disc = itemButton ? lookOf(lighter(j.look.fill, 0.9f)) : j.look;
     Look rimmed = disc;
     if (itemButton) rimmed.rim = j.look.fill;
     shinyEllipse(j.cv, d.c(), {d.w / 2, d.h / 2}, rimmed);

@@ -251,13 +251,27 @@ void camera(Canvas& cv, BoxF b, const Look&, int) {
 }
 
 void mirror(Canvas& cv, BoxF b, const Look&, int) {
-    const BoxF s = fit(b, 0.75f);
-    const Rgb frame = rgb255(240, 170, 200), glass = rgb255(200, 230, 250);
-    capsule(cv, s.at(0.5f, 0.66f), s.at(0.5f, 0.98f), s.w * 0.1f, darker(frame, 0.2f));
-    ellipse(cv, s.at(0.5f, 0.36f), {s.w * 0.46f, s.h * 0.34f}, darker(frame, 0.2f));
-    ellipse(cv, s.at(0.5f, 0.36f), {s.w * 0.4f, s.h * 0.29f}, glass);
-    capsule(cv, s.at(0.3f, 0.3f), s.at(0.45f, 0.16f), s.w * 0.04f, kWhite, 0.8f);
-    star(cv, s.at(0.66f, 0.44f), s.w * 0.1f, kWhite, 0.9f);
+    // A vanity hand mirror: pearls round a pink frame, a curved handle with a bow.
+    const BoxF s = fit(b, 0.72f);
+    const Rgb frame = rgb255(240, 150, 190), dark = rgb255(200, 100, 150), glass = rgb255(206, 234, 252);
+    const V2 c = s.at(0.5f, 0.36f);
+    const V2 r{s.w * 0.44f, s.h * 0.33f};
+    polygon(cv, {s.at(0.42f, 0.64f), s.at(0.58f, 0.64f), s.at(0.56f, 0.97f), s.at(0.44f, 0.97f)}, dark);
+    polygon(cv, {s.at(0.44f, 0.64f), s.at(0.56f, 0.64f), s.at(0.545f, 0.95f), s.at(0.455f, 0.95f)}, frame);
+    ellipse(cv, s.at(0.5f, 0.98f), {s.w * 0.1f, s.h * 0.025f}, dark);
+    for (float side : {-1.f, 1.f})
+        ellipse(cv, s.at(0.5f + side * 0.09f, 0.7f), {s.w * 0.09f, s.h * 0.035f}, rgb255(250, 110, 160));
+    ellipse(cv, c, r, dark);
+    ellipse(cv, c, r * 0.93f, frame);
+    for (int k = 0; k < 24; ++k) {
+        const float a = k * 15.f * 3.14159265f / 180;
+        const V2 p{c.x + r.x * 0.965f * std::cos(a), c.y + r.y * 0.965f * std::sin(a)};
+        disc(cv, p, s.w * 0.03f, rgb255(255, 250, 240));
+    }
+    ellipse(cv, c, r * 0.8f, glass);
+    capsule(cv, c + V2{-r.x * 0.45f, -r.y * 0.05f}, c + V2{-r.x * 0.15f, -r.y * 0.45f}, s.w * 0.035f, kWhite,
+            0.85f);
+    star(cv, c + V2{r.x * 0.35f, r.y * 0.3f}, s.w * 0.1f, kWhite, 0.9f);
 }
 
 void sparkle(Canvas& cv, BoxF b, const Look&, int) {
