@@ -1,39 +1,25 @@
 // The makeover executable: picks the backend and starts the game on it.
 
-#include "app/AppDelegate.h"
-#include "app/StoreLinks.h"
+#include "backends/AppHooks.h"
 #include "backends/Options.h"
 #include "backends/headless/ScenarioRunner.h"
 #include "backends/headless/Script.h"
 #include "backends/sdl/DesktopGame.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 namespace {
 
-headless::AppHooks appHooks(const std::string& assetsDir) {
-    headless::AppHooks hooks;
-    hooks.launch = [assetsDir] {
-        app::setStoreLinks(app::StoreLinks::load(assetsDir));
-        app::startApplication().applicationDidFinishLaunching();
-    };
-    hooks.background = [] {
-        if (AppDelegate* a = app::application()) a->applicationDidEnterBackground();
-    };
-    hooks.foreground = [] {
-        if (AppDelegate* a = app::application()) a->applicationWillEnterForeground();
-    };
-    hooks.release = [] { app::releaseApplication(); };
-    return hooks;
-}
-
 int runScript(const Options& opt, std::istream& in, const std::string& name) {
     headless::Script script;
     std::string error;
-    if (!headless::parseScript(in, script, error)) {
-        std::cerr << "makeover: " << name << ": " << error << "\n";
+    // Standard input reports a failed read only through its C stream.
+    if (!headless::parseScript(in, script, error) || (&in == &std::cin && std::ferror(stdin))) {
+        std::cerr << "makeover: " << name << ": " << (error.empty() ? "could not be read" : error) << "\n";
         return 2;
     }
     headless::RunOptions run;
@@ -42,7 +28,7 @@ int runScript(const Options& opt, std::istream& in, const std::string& name) {
     run.verbose = opt.verbose;
     run.captions = opt.captions;
     headless::HeadlessGame game(opt.assetsDir, opt.dataPath, opt.seed);
-    headless::ScenarioRunner runner(game.engine(), run, appHooks(opt.assetsDir), std::cout, std::cerr);
+    headless::ScenarioRunner runner(game.engine(), run, gameHooks(opt.assetsDir), std::cout, std::cerr);
     return runner.run(script);
 }
 
@@ -68,9 +54,14 @@ int main(int argc, char** argv) {
         dc.seed = opt.seed;
         dc.verbose = opt.verbose;
         dc.captions = opt.captions;
-        return sdl::runDesktop(dc, appHooks(opt.assetsDir));
+        return sdl::runDesktop(dc, gameHooks(opt.assetsDir));
     }
     if (opt.script == "-") return runScript(opt, std::cin, "standard input");
+    std::error_code ec;
+    if (std::filesystem::is_directory(opt.script, ec)) {
+        std::cerr << "makeover: " << opt.script << " is a folder, not a script\n";
+        return 2;
+    }
     std::ifstream in(opt.script);
     if (!in) {
         std::cerr << "makeover: cannot read script " << opt.script << "\n";

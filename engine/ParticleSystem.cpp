@@ -2,19 +2,17 @@
 
 #include "engine/Assets.h"
 #include "engine/Engine.h"
+#include "engine/PropertyList.h"
 #include "engine/Random.h"
 #include "engine/TextureCache.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <locale>
 #include <sstream>
 #include <string_view>
 
@@ -24,16 +22,23 @@ namespace {
 constexpr int kMaxParticlesCap = 2000;
 constexpr double kMaxEmissionRate = 100000;
 
-// from_chars, not strtod: a number must not depend on the process's locale.
+// A stream in the classic locale, not strtod: a number must not depend on the
+// process's locale (and not every standard library has from_chars for doubles).
 bool parseNumber(std::string_view text, double& out) {
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
+    // One sign at most, and digits right after it.
+    std::size_t digits = !text.empty() && text.front() == '-' ? 1 : 0;
+    if (text.size() <= digits ||
+        !(std::isdigit(static_cast<unsigned char>(text[digits])) || text[digits] == '.'))
+        return false;
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
     double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+    in >> std::noskipws >> v;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof() || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
@@ -48,22 +53,22 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 enum class Kind { Number, Text };
 
 // What a value element says, checked against the kind a known key wants.
-bool readValue(const pugi::xml_node& value, Kind kind, double& number, std::string& text, std::string& why) {
-    std::string_view tag = value.name();
+bool readValue(const PropertyElement& value, Kind kind, double& number, std::string& text, std::string& why) {
+    const std::string& tag = value.name;
     if (kind == Kind::Text) {
         if (tag != "string") {
-            why = "a <string>, found <" + std::string(tag) + ">";
+            why = "a <string>, found <" + tag + ">";
             return false;
         }
-        text = value.child_value();
+        text = value.text;
         return true;
     }
     if (tag == "real" || tag == "integer" || tag == "string") {
-        if (parseNumber(value.child_value(), number)) return true;
-        why = "a number, found \"" + std::string(value.child_value()) + "\"";
+        if (parseNumber(value.text, number)) return true;
+        why = "a number, found \"" + value.text + "\"";
         return false;
     }
-    why = "a number, found <" + std::string(tag) + ">";
+    why = "a number, found <" + tag + ">";
     return false;
 }
 
@@ -91,18 +96,8 @@ Color4 randomColor(Random& random, Color4 base, Color4 var) {
 } // namespace
 
 bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string& error) {
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed) {
-        error =
-            std::string("not XML: ") + parsed.description() + " at offset " + std::to_string(parsed.offset);
-        return false;
-    }
-    pugi::xml_node dict = doc.child("plist").child("dict");
-    if (!dict) {
-        error = "no <plist><dict> at the top";
-        return false;
-    }
+    std::vector<PropertyElement> dict;
+    if (!readPropertyList(xml, dict, error)) return false;
 
     ParticleConfig c;
     double blendDestValue = -1;
@@ -153,11 +148,10 @@ bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string
         {"emitterType", [](double) {}},
     };
 
-    for (pugi::xml_node k = dict.first_child(); k; k = k.next_sibling()) {
-        if (k.type() != pugi::node_element || std::strcmp(k.name(), "key") != 0) continue;
-        std::string key = k.child_value();
-        pugi::xml_node value = k.next_sibling();
-        while (value && value.type() != pugi::node_element) value = value.next_sibling();
+    for (std::size_t k = 0; k < dict.size(); ++k) {
+        if (dict[k].name != "key") continue;
+        const std::string& key = dict[k].text;
+        const PropertyElement* value = k + 1 < dict.size() ? &dict[k + 1] : nullptr;
 
         Kind kind = Kind::Number;
         const NumberKey* known = nullptr;
@@ -172,7 +166,7 @@ bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string
         }
         double number = 0;
         std::string text, why;
-        if (!readValue(value, kind, number, text, why)) {
+        if (!readValue(*value, kind, number, text, why)) {
             error = "key \"" + key + "\" wants " + why;
             return false;
         }
@@ -180,7 +174,7 @@ bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string
             known->set(number);
         else
             c.texture = text;
-        k = value;
+        ++k; // past the value
     }
 
     if (blendDestValue >= 0) c.additive = blendDestValue == 1;

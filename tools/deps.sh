@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
+# "deps.sh web" also installs what the browser game and its test need.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,11 @@ packages=(
   fonts-dejavu-core fonts-comic-neue
   xvfb xauth xdotool
 )
+if [ "${1:-}" = "web" ]; then
+  # Emscripten (with the acorn it runs its optimiser with), Node.js, and Chromium for the test.
+  packages+=(emscripten node-acorn binaryen nodejs chromium python3)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

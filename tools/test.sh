@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: a warnings-as-errors build,
-# then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# the browser game in headless Chromium, then the native tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -13,6 +14,12 @@ cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=Debug -DMAKEOVER_WERRO
 cmake --build "$root/build-test" -j"$jobs"
 echo "== tests"
 ctest --test-dir "$root/build-test" --output-on-failure -j"$jobs"
+
+echo "== the browser game: build"
+MAKEOVER_ASSET_GENERATOR="$root/build-test/asset_tools/generate_assets" "$root/tools/web.sh"
+echo "== the browser game in headless Chromium"
+(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error &&
+  MAKEOVER_WEB_DIR="$root/build-web" MAKEOVER_BINARY="$root/build-test/makeover" node --test)
 
 echo "== build with AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DMAKEOVER_WERROR=ON -DMAKEOVER_SANITIZE=ON \

@@ -2,10 +2,11 @@
 
 #include "backends/headless/SoftwareCanvas.h"
 #include "backends/headless/StateDump.h"
-#include "backends/sdl/SqliteStore.h"
+#include "backends/native/SqliteStore.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
+#include "engine/GameLoop.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
@@ -77,7 +78,11 @@ HeadlessGame::~HeadlessGame() = default;
 
 ScenarioRunner::ScenarioRunner(eng::Engine& engine, const RunOptions& options, AppHooks hooks,
                                std::ostream& out, std::ostream& err)
-    : engine_(engine), options_(options), hooks_(std::move(hooks)), out_(out), err_(err) {
+    : engine_(engine), options_(options), hooks_(std::move(hooks)), out_(out), err_(err),
+      loop_(std::make_unique<eng::GameLoop>(engine.director(), 1.0 / options.fps)) {
+    // Checks and dumps count every sound and command since the first frame.
+    engine_.audio().keepFullLog();
+    engine_.platform().keepFullLogs();
     engine_.director().setCaptionsShown(options_.captions);
     if (hooks_.launch) hooks_.launch();
 }
@@ -87,7 +92,7 @@ ScenarioRunner::~ScenarioRunner() {
 }
 
 void ScenarioRunner::frame() {
-    engine_.director().step(1.0 / options_.fps);
+    loop_->step();
     if (frameHooks_.afterFrame) frameHooks_.afterFrame();
 }
 
@@ -114,37 +119,37 @@ bool ScenarioRunner::execute(const Command& c) {
     if (c.name == "wait") {
         frames(n[0]);
     } else if (c.name == "tap") {
-        d.queueTouch(eng::TouchPhase::Began, {float(n[0]), float(n[1])});
+        loop_->touch(eng::TouchPhase::Began, {float(n[0]), float(n[1])});
         frame();
-        d.queueTouch(eng::TouchPhase::Ended, {float(n[0]), float(n[1])});
+        loop_->touch(eng::TouchPhase::Ended, {float(n[0]), float(n[1])});
         frame();
     } else if (c.name == "press" || c.name == "move" || c.name == "release") {
         auto phase = c.name == "press"  ? eng::TouchPhase::Began
                      : c.name == "move" ? eng::TouchPhase::Moved
                                         : eng::TouchPhase::Ended;
-        d.queueTouch(phase, {float(n[0]), float(n[1])});
+        loop_->touch(phase, {float(n[0]), float(n[1])});
         frame();
     } else if (c.name == "drag") {
         eng::Vec2 a{float(n[0]), float(n[1])}, b{float(n[2]), float(n[3])};
-        d.queueTouch(eng::TouchPhase::Began, a);
+        loop_->touch(eng::TouchPhase::Began, a);
         frame();
         long long steps = std::max<long long>(1, std::llround(n[4] * options_.fps));
         for (long long i = 1; i <= steps; ++i) {
             float t = float(i) / float(steps);
-            d.queueTouch(eng::TouchPhase::Moved, a + (b - a) * t);
+            loop_->touch(eng::TouchPhase::Moved, a + (b - a) * t);
             frame();
         }
-        d.queueTouch(eng::TouchPhase::Ended, b);
+        loop_->touch(eng::TouchPhase::Ended, b);
         frame();
     } else if (c.name == "key") {
-        d.queueKeyReleased(eng::kKeyBack);
+        loop_->keyReleased(eng::kKeyBack);
         frame();
     } else if (c.name == "background") {
         if (hooks_.background) hooks_.background();
     } else if (c.name == "foreground") {
         if (hooks_.foreground) hooks_.foreground();
     } else if (c.name == "set") {
-        engine_.settings().setInt(c.words[0], static_cast<std::int32_t>(std::stoll(c.words[1])));
+        engine_.settings().setInt(c.words[0], *c.integer);
     } else if (c.name == "dump") {
         std::string json = stateJson(engine_);
         if (c.words[0] == "-") {
@@ -183,8 +188,8 @@ bool ScenarioRunner::expect(const Command& c) {
     }
     if (what == "key") {
         auto v = engine_.settings().store().get(c.words[1]);
-        std::string want = std::to_string(std::stoll(c.words[2]));
-        if (!v || std::to_string(*v) != want)
+        std::string want = std::to_string(*c.integer);
+        if (v != c.integer)
             return fail(c, "expected key " + c.words[1] + " = " + want + ", found " +
                                (v ? std::to_string(*v) : std::string("nothing stored")));
         return true;
@@ -195,8 +200,8 @@ bool ScenarioRunner::expect(const Command& c) {
             if (!s.stop && s.file == c.words[1]) ++count;
         if (what == "nosound")
             return count == 0 || fail(c, c.words[1] + " was played " + std::to_string(count) + " times");
-        if (c.words.size() == 3) {
-            long want = std::stol(c.words[2]);
+        if (c.integer) {
+            long want = *c.integer;
             return count == want || fail(c, "expected " + c.words[1] + " played " + std::to_string(want) +
                                                 " times, found " + std::to_string(count));
         }
@@ -212,8 +217,8 @@ bool ScenarioRunner::expect(const Command& c) {
     if (what == "command") {
         const auto& cmds = engine_.platform().commands();
         long count = std::count(cmds.begin(), cmds.end(), c.words[1]);
-        if (c.words.size() == 3) {
-            long want = std::stol(c.words[2]);
+        if (c.integer) {
+            long want = *c.integer;
             return count == want ||
                    fail(c, "expected command " + c.words[1] + " sent " + std::to_string(want) +
                                " times, found " + std::to_string(count));

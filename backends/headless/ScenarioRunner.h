@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backends/AppHooks.h"
 #include "backends/headless/Script.h"
 
 #include <cstdint>
@@ -10,19 +11,14 @@
 
 namespace eng {
 class Engine;
+class GameLoop;
 class KeyValueStore;
 class NativeBridge;
 } // namespace eng
 
 namespace headless {
 
-// How the runner reaches the game's application object.
-struct AppHooks {
-    std::function<void()> launch;     // make the application object and run its launch step
-    std::function<void()> background; // the app goes to the background
-    std::function<void()> foreground; // and comes back
-    std::function<void()> release;    // the process is ending
-};
+using AppHooks = ::AppHooks;
 
 struct RunOptions {
     std::string assetsDir;
@@ -65,6 +61,7 @@ class ScenarioRunner {
     FrameHooks frameHooks_;
     std::ostream& out_;
     std::ostream& err_;
+    std::unique_ptr<eng::GameLoop> loop_;
 };
 
 // A store, a native side that answers like a phone's ad manager, and an engine:

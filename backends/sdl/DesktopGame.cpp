@@ -2,16 +2,16 @@
 
 #include "backends/headless/Script.h"
 #include "backends/headless/StateDump.h"
+#include "backends/native/DataPath.h"
+#include "backends/native/SqliteStore.h"
 #include "backends/sdl/BrowserOpener.h"
-#include "backends/sdl/DataPath.h"
-#include "backends/sdl/FramePacer.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SessionRecorder.h"
-#include "backends/sdl/SqliteStore.h"
 #include "backends/sdl/StderrCapture.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
+#include "engine/GameLoop.h"
 #include "engine/NativeBridge.h"
 #include "engine/Scene.h"
 
@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -30,8 +29,6 @@
 
 namespace sdl {
 namespace {
-
-constexpr double kStep = 1.0 / 60;
 
 // The desktop has no ad manager: requests do nothing, and --verbose says so.
 class DesktopBridge : public eng::NativeBridge {
@@ -71,13 +68,7 @@ bool openWindow(Window& w) {
     return w.renderer != nullptr;
 }
 
-struct PendingInput {
-    bool key = false;
-    eng::TouchPhase phase = eng::TouchPhase::Began;
-    eng::Vec2 point;
-};
-
-std::string touchCommand(const PendingInput& in) {
+std::string touchCommand(const eng::PendingInput& in) {
     if (in.key) return "key back";
     const char* name = in.phase == eng::TouchPhase::Began   ? "press"
                        : in.phase == eng::TouchPhase::Moved ? "move"
@@ -211,11 +202,16 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
             if (hooks.launch) hooks.launch();
             // After the launch, as a replay sets them: both then run from the same store.
             if (recorder) recorder->start(store->all());
-            std::deque<PendingInput> pending;
+            eng::GameLoop loop(director);
+            // Each input is written down as it goes in, so the recording replays frame for frame.
+            if (recorder)
+                loop.setDeliveryObserver([&](std::uint64_t frame, const eng::PendingInput& in) {
+                    recorder->input(frame, touchCommand(in));
+                });
             bool held = false;
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
-            FramePacer pacer(kStep, now());
+            loop.restartClock(now());
             while (!director.ended()) {
                 SDL_Event e;
                 while (SDL_PollEvent(&e)) {
@@ -232,7 +228,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                                    !director.animating()) {
                             if (hooks.foreground) hooks.foreground();
                             if (recorder) recorder->event(director.frames(), "foreground");
-                            pacer.restart(now()); // no jump in time
+                            loop.restartClock(now()); // no jump in time
                         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                             director.setFrameSize(static_cast<float>(e.window.data1),
                                                   static_cast<float>(e.window.data2));
@@ -241,33 +237,25 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                     case SDL_MOUSEBUTTONDOWN:
                         if (e.button.button == SDL_BUTTON_LEFT) {
                             held = true;
-                            pending.push_back(
-                                {false, eng::TouchPhase::Began,
-                                 director.frameToDesign({float(e.button.x), float(e.button.y)})});
+                            loop.touch(eng::TouchPhase::Began,
+                                       director.frameToDesign({float(e.button.x), float(e.button.y)}));
                         }
                         break;
                     case SDL_MOUSEMOTION:
-                        if (held) {
-                            eng::Vec2 p = director.frameToDesign({float(e.motion.x), float(e.motion.y)});
-                            // One move a frame is enough; keep only the latest.
-                            if (!pending.empty() && !pending.back().key &&
-                                pending.back().phase == eng::TouchPhase::Moved)
-                                pending.back().point = p;
-                            else
-                                pending.push_back({false, eng::TouchPhase::Moved, p});
-                        }
+                        if (held)
+                            loop.touch(eng::TouchPhase::Moved,
+                                       director.frameToDesign({float(e.motion.x), float(e.motion.y)}));
                         break;
                     case SDL_MOUSEBUTTONUP:
                         if (e.button.button == SDL_BUTTON_LEFT && held) {
                             held = false;
-                            pending.push_back(
-                                {false, eng::TouchPhase::Ended,
-                                 director.frameToDesign({float(e.button.x), float(e.button.y)})});
+                            loop.touch(eng::TouchPhase::Ended,
+                                       director.frameToDesign({float(e.button.x), float(e.button.y)}));
                         }
                         break;
                     case SDL_KEYUP:
                         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                            pending.push_back({true, eng::TouchPhase::Began, {}});
+                            loop.keyReleased(eng::kKeyBack);
                         else if (e.key.keysym.sym == SDLK_F1) // engineers' key: not recorded, not the game's
                             director.setCaptionsShown(!director.captionsShown());
                         break;
@@ -277,28 +265,15 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                 }
                 if (!director.animating()) {
                     SDL_WaitEventTimeout(nullptr, 100);
-                    pacer.restart(now());
+                    loop.restartClock(now());
                     continue;
                 }
-                const int steps = pacer.due(now());
-                for (int i = 0; i < steps && !director.ended(); ++i) {
-                    // One input a frame, so the recording replays frame for frame.
-                    if (!pending.empty()) {
-                        PendingInput in = pending.front();
-                        pending.pop_front();
-                        if (recorder) recorder->input(director.frames(), touchCommand(in));
-                        if (in.key)
-                            director.queueKeyReleased(eng::kKeyBack);
-                        else
-                            director.queueTouch(in.phase, in.point);
-                    }
-                    director.step(kStep);
-                }
-                if (steps > 0) {
-                    draw();
+                // One draw a game step: the picture changes only at a step.
+                if (loop.runFrame(now(), &list) > 0) {
+                    renderer.render(list);
                     SDL_RenderPresent(w.renderer);
                 }
-                std::this_thread::sleep_for(std::chrono::duration<double>(pacer.untilNext(now())));
+                std::this_thread::sleep_for(std::chrono::duration<double>(loop.untilNextStep(now())));
             }
             if (recorder)
                 recorder->finish(director.frames(), headless::sceneClass(director.runningScene()),

@@ -124,7 +124,22 @@ TEST(ParticlePlistParse, Cases) {
         {"flag where a number goes", plist("<key>angle</key><true/>"), false, nullptr},
         {"number where a name goes", plist("<key>textureFileName</key><real>3</real>"), false, nullptr},
         {"key without value", plist("<key>speed</key>"), false, nullptr},
+        {"signed and scientific numbers",
+         plist("<key>speed</key><real>+1.5e2</real><key>angle</key><real>-.5</real>"), true,
+         [](const ParticleConfig& c) {
+             EXPECT_FLOAT_EQ(c.speed, 150);
+             EXPECT_FLOAT_EQ(c.angle, -0.5f);
+         }},
     };
+    // Numbers a careless reader takes: a comma of another locale, two signs, a sign
+    // apart from its digits, hexadecimal, trailing words, out of range, not finite.
+    for (const char* bad : {"1,5", "++1", "-+1", "- 1", "0x10", "12 px", "1e999", "nan", "inf", "\v1", ""}) {
+        SCOPED_TRACE(bad);
+        ParticleConfig c;
+        std::string error;
+        EXPECT_FALSE(eng::parseParticlePlist(plist(std::string("<key>speed</key><real>") + bad + "</real>"),
+                                             c, error));
+    }
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
         ParticleConfig c;

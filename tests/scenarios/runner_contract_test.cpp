@@ -62,6 +62,35 @@ INSTANTIATE_TEST_SUITE_P(
         ContractCase{"--headless", "", 2, "--headless needs --script"},
         ContractCase{"--headless --script - --bogus", "", 2, "unknown option '--bogus'"},
         ContractCase{"--headless --script /nonexistent/script.txt", "", 2, "cannot read script"},
+        // Numbers are read as they are checked: plain decimal integers for stored
+        // values and counts, decimal seconds within a day.
+        ContractCase{"--headless --script -", "wait 1\\nset coin 1e3\\n", 2, "line 2: set takes"},
+        ContractCase{"--headless --script -", "set coin 0\\nexpect key coin 0x99\\n", 2,
+                     "line 2: malformed expect key"},
+        ContractCase{"--headless --script -", "set coin 0\\nexpect key coin 0.0\\n", 2,
+                     "line 2: malformed expect key"},
+        ContractCase{"--headless --script -", "wait 4\\nexpect sound m_bg.mp3 1e1\\n", 2,
+                     "line 2: malformed expect sound"},
+        ContractCase{"--headless --script -", "expect command showSlot1 -1\\n", 2,
+                     "line 1: malformed expect command"},
+        ContractCase{"--headless --script -", "set coin 2147483648\\n", 2, "line 1: set takes"},
+        ContractCase{"--headless --script -", "set coin -2147483648\\nexpect key coin -2147483648\\n", 0, ""},
+        ContractCase{"--headless --script -", "wait 1e9\\n", 2, "line 1: '1e9' is not a duration"},
+        ContractCase{"--headless --script -", "wait 1e300\\n", 2, "line 1: '1e300' is not a duration"},
+        ContractCase{"--headless --script -", "wait 86400.5\\n", 2, "line 1: '86400.5' is not a duration"},
+        ContractCase{"--headless --script -", "wait inf\\n", 2, "line 1: 'inf' is not a duration"},
+        ContractCase{"--headless --script -", "wait nan\\n", 2, "line 1: 'nan' is not a duration"},
+        ContractCase{"--headless --script -", "wait 0x10\\n", 2, "line 1: '0x10' is not a duration"},
+        ContractCase{"--headless --script -", "drag 1 2 3 4 -0.5\\n", 2,
+                     "line 1: a duration cannot be negative"},
+        ContractCase{"--headless --script -", "tap 3e2 100\\n", 2, "line 1: '3e2' is not a coordinate"},
+        ContractCase{"--headless --script -", "wait .5\\ntap -20.25 100.\\nexpect scene Scene_Splash\\n", 0,
+                     ""},
+        // A byte-order mark opens the script (octal: the test's shell is a plain sh).
+        ContractCase{"--headless --script -", "\\0357\\0273\\0277wait 1\\nexpect scene Scene_Splash\\n", 0,
+                     ""},
+        ContractCase{"--headless --script /", "", 2, "/ is a folder, not a script"},
+        ContractCase{"--headless --script - < /", "", 2, "standard input: could not be read"},
         // An unknown picture draws as nothing; the screenshot is still written.
         ContractCase{"--headless --script -", "screenshot /dev/null/x.png\\n", 1, "line 1: "}));
 

@@ -2,7 +2,7 @@
 // sleeps between steps when nothing else holds it back, and a vsync present of any
 // rate is not made to miss its refresh.
 
-#include "backends/sdl/FramePacer.h"
+#include "engine/FramePacer.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ Pacing loop(const Display& display, double start, double seconds) {
     const double work = 0.003;
     const double overshoot = 0.00005; // a sleep wakes a little late
     double now = start;
-    sdl::FramePacer pacer(kStep, now);
+    eng::FramePacer pacer(kStep, now);
     Pacing r;
     while (now < start + seconds) {
         now += 0.00002; // reading events
@@ -71,7 +71,7 @@ TEST(FramePacer, KeepsGameTimeAndSleepsUnlessVsyncHoldsTheLoop) {
 }
 
 TEST(FramePacer, DropsAStallAndOwesNothingAfterARestart) {
-    sdl::FramePacer pacer(kStep, 100);
+    eng::FramePacer pacer(kStep, 100);
     EXPECT_EQ(pacer.due(100 + kStep * 0.5), 0);
     EXPECT_NEAR(pacer.untilNext(100 + kStep * 0.5), kStep * 0.5, 1e-9);
     EXPECT_EQ(pacer.due(100 + kStep * 3.5), 3);

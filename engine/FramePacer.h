@@ -1,11 +1,12 @@
 #pragma once
 
-namespace sdl {
+namespace eng {
 
-// Fixed game steps paced to real time, in seconds of any steady clock. The window
-// loop runs the steps due, draws, and sleeps until the next one is due: the game
-// changes only at a step, so with no vsync (Xvfb, some drivers) drawing in between
-// would only burn a core, and with vsync the wait is mostly spent in the present.
+// Fixed game steps paced to real time, in seconds of any steady clock (GameLoop's
+// clock). A window loop runs the steps due, draws, and sleeps until the next one is
+// due: the game changes only at a step, so with no vsync (Xvfb, some drivers) drawing
+// in between would only burn a core, and with vsync the wait is mostly spent in the
+// present.
 class FramePacer {
   public:
     FramePacer(double step, double now) : step_(step), last_(now) {}
@@ -24,4 +25,4 @@ class FramePacer {
     double owed_ = 0;
 };
 
-} // namespace sdl
+} // namespace eng

@@ -1,0 +1,149 @@
+// Sound through Web Audio. Browsers keep a page silent until the player touches it:
+// the context waits suspended, the first touch (or click or key) resumes it, and
+// until then effects are skipped and the looped track is kept to start on the unlock.
+mergeInto(LibraryManager.library, {
+  $MakeoverAudio: {
+    context: null,
+    unlocked: false,    // the context has run once
+    hidden: false,      // the page is in the background
+    buffers: {},        // path -> Promise of an AudioBuffer, or null when it cannot play
+    playing: {},        // id -> {source, gain}
+    loop: null,         // the looped track asked for: {id, path, volume, started}
+    reported: {},
+    // An effect that decodes later than this after its moment is skipped, not played late.
+    lateMs: 250,
+
+    start: function() {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      try {
+        MakeoverAudio.context = Context ? new Context() : null;
+      } catch (e) {
+        MakeoverAudio.context = null;
+      }
+      var ctx = MakeoverAudio.context;
+      if (!ctx) {
+        console.log('makeover: this browser gives no sound; playing on in silence');
+        return;
+      }
+      ctx.onstatechange = MakeoverAudio.stateChanged;
+      if (ctx.state !== 'running') console.log('makeover: sound waits for the first touch');
+      var unlock = function() {
+        if (ctx.state !== 'running' && !MakeoverAudio.hidden) ctx.resume().catch(function() {});
+      };
+      // The events browsers count as the player's gesture; capture, so it comes first.
+      ['touchend', 'mousedown', 'pointerup', 'keydown'].forEach(function(type) {
+        document.addEventListener(type, unlock, true);
+      });
+      MakeoverAudio.stateChanged();
+    },
+
+    stateChanged: function() {
+      var ctx = MakeoverAudio.context;
+      if (ctx.state !== 'running') return;
+      if (!MakeoverAudio.unlocked) {
+        MakeoverAudio.unlocked = true;
+        console.log('makeover: sound on');
+      }
+      var loop = MakeoverAudio.loop;
+      if (loop && !loop.started) MakeoverAudio.startLoop(loop);
+    },
+
+    report: function(path, why) {
+      if (MakeoverAudio.reported[path]) return;
+      MakeoverAudio.reported[path] = true;
+      console.warn('makeover: cannot play ' + path + ': ' + why);
+    },
+
+    buffer: function(path) {
+      if (!(path in MakeoverAudio.buffers)) {
+        var bytes;
+        try {
+          bytes = FS.readFile(path);
+        } catch (e) {
+          MakeoverAudio.report(path, 'no such file');
+          MakeoverAudio.buffers[path] = Promise.resolve(null);
+          return MakeoverAudio.buffers[path];
+        }
+        var data = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+        MakeoverAudio.buffers[path] = new Promise(function(resolve) {
+          MakeoverAudio.context.decodeAudioData(data, resolve, function(e) {
+            MakeoverAudio.report(path, e && e.message ? e.message : 'not a sound this browser decodes');
+            resolve(null);
+          });
+        });
+      }
+      return MakeoverAudio.buffers[path];
+    },
+
+    begin: function(id, buffer, loop, volume) {
+      var ctx = MakeoverAudio.context;
+      var source = ctx.createBufferSource();
+      source.buffer = buffer;
+      source.loop = loop;
+      var gain = ctx.createGain();
+      gain.gain.value = volume;
+      source.connect(gain);
+      gain.connect(ctx.destination);
+      source.onended = function() {
+        if (MakeoverAudio.playing[id] && MakeoverAudio.playing[id].source === source) delete MakeoverAudio.playing[id];
+      };
+      MakeoverAudio.playing[id] = {source: source, gain: gain};
+      source.start();
+    },
+
+    startLoop: function(loop) {
+      loop.started = true;
+      MakeoverAudio.buffer(loop.path).then(function(buffer) {
+        if (buffer && MakeoverAudio.loop === loop) MakeoverAudio.begin(loop.id, buffer, true, loop.volume);
+      });
+    },
+
+    stop: function(id) {
+      var p = MakeoverAudio.playing[id];
+      if (p) {
+        delete MakeoverAudio.playing[id];
+        try {
+          p.source.stop();
+        } catch (e) {
+        }
+        p.source.disconnect();
+      }
+      if (MakeoverAudio.loop && MakeoverAudio.loop.id === id) MakeoverAudio.loop = null;
+    },
+  },
+
+  makeover_audio_start__deps: ['$MakeoverAudio', '$FS'],
+  makeover_audio_start: function() { MakeoverAudio.start(); },
+
+  makeover_audio_play__deps: ['$MakeoverAudio', '$FS'],
+  makeover_audio_play: function(id, pathPtr, loop, volume) {
+    var ctx = MakeoverAudio.context;
+    if (!ctx) return;
+    var path = UTF8ToString(pathPtr);
+    if (loop) {
+      MakeoverAudio.loop = {id: id, path: path, volume: volume, started: false};
+      if (ctx.state === 'running') MakeoverAudio.startLoop(MakeoverAudio.loop);
+      return;
+    }
+    if (ctx.state !== 'running') return; // not unlocked yet, or in the background
+    var asked = performance.now();
+    MakeoverAudio.buffer(path).then(function(buffer) {
+      if (buffer && performance.now() - asked <= MakeoverAudio.lateMs) MakeoverAudio.begin(id, buffer, false, volume);
+    });
+  },
+
+  makeover_audio_stop__deps: ['$MakeoverAudio'],
+  makeover_audio_stop: function(id) {
+    if (MakeoverAudio.context) MakeoverAudio.stop(id);
+  },
+
+  // The page went to the background (1) or came back (0): sound pauses with it.
+  makeover_audio_hidden__deps: ['$MakeoverAudio'],
+  makeover_audio_hidden: function(hidden) {
+    var ctx = MakeoverAudio.context;
+    MakeoverAudio.hidden = !!hidden;
+    if (!ctx) return;
+    if (hidden) ctx.suspend().catch(function() {});
+    else if (MakeoverAudio.unlocked) ctx.resume().catch(function() {});
+  },
+});

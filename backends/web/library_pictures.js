@@ -1,0 +1,93 @@
+// Pictures decoded by the browser's own image decoder, off the main thread, from the
+// pack's bytes; the renderer polls for them and uploads each into its texture once.
+mergeInto(LibraryManager.library, {
+  $MakeoverPictures: {
+    next: 1,
+    items: {}, // handle -> {state: 0 decoding, 1 ready, -1 failed, bitmap, width, height, why}
+    decoding: 0,
+  },
+
+  // Starts decoding the picture file at path; returns its handle.
+  makeover_picture_request__deps: ['$MakeoverPictures', '$FS'],
+  makeover_picture_request: function(pathPtr) {
+    var path = UTF8ToString(pathPtr);
+    var handle = MakeoverPictures.next++;
+    var item = {state: 0, bitmap: null, width: 0, height: 0, why: ''};
+    MakeoverPictures.items[handle] = item;
+    var fail = function(why) {
+      item.state = -1;
+      item.why = why;
+    };
+    var bytes;
+    try {
+      bytes = FS.readFile(path);
+    } catch (e) {
+      fail('no such file');
+      return handle;
+    }
+    if (typeof createImageBitmap !== 'function') {
+      fail('this browser decodes no pictures for WebGL');
+      return handle;
+    }
+    MakeoverPictures.decoding++;
+    // As stored: no colour management, and alpha kept apart until the upload.
+    createImageBitmap(new Blob([bytes]), {premultiplyAlpha: 'none', colorSpaceConversion: 'none'})
+        .then(function(bitmap) {
+          item.bitmap = bitmap;
+          item.width = bitmap.width;
+          item.height = bitmap.height;
+          item.state = 1;
+        }, function(e) {
+          fail(e && e.message ? e.message : 'not a picture this browser decodes');
+        })
+        .then(function() {
+          MakeoverPictures.decoding--;
+          if (!(handle in MakeoverPictures.items) && item.bitmap) item.bitmap.close();
+        });
+    return handle;
+  },
+
+  // 0 decoding, 1 ready (size in *w, *h), -1 failed.
+  makeover_picture_state__deps: ['$MakeoverPictures'],
+  makeover_picture_state: function(handle, wPtr, hPtr) {
+    var item = MakeoverPictures.items[handle];
+    if (!item) return -1;
+    if (item.state === 1) {
+      HEAP32[wPtr >> 2] = item.width;
+      HEAP32[hPtr >> 2] = item.height;
+    }
+    return item.state;
+  },
+
+  // Why a picture failed; the caller frees the text.
+  makeover_picture_failure__deps: ['$MakeoverPictures', 'malloc'],
+  makeover_picture_failure: function(handle) {
+    var item = MakeoverPictures.items[handle];
+    var why = item ? item.why : 'unknown picture';
+    var size = lengthBytesUTF8(why) + 1;
+    var ptr = _malloc(size);
+    stringToUTF8(why, ptr, size);
+    return ptr;
+  },
+
+  // Fills the bound 2D texture with the decoded picture, premultiplied as the
+  // renderer blends, then lets the decoded copy go.
+  makeover_picture_upload__deps: ['$MakeoverPictures', '$GL'],
+  makeover_picture_upload: function(handle) {
+    var item = MakeoverPictures.items[handle];
+    if (!item || !item.bitmap) return 0;
+    GLctx.pixelStorei(0x9241 /* UNPACK_PREMULTIPLY_ALPHA_WEBGL */, true);
+    GLctx.pixelStorei(0x9243 /* UNPACK_COLORSPACE_CONVERSION_WEBGL */, 0);
+    GLctx.texImage2D(0x0DE1 /* TEXTURE_2D */, 0, 0x1908 /* RGBA */, 0x1908, 0x1401 /* UNSIGNED_BYTE */, item.bitmap);
+    item.bitmap.close();
+    item.bitmap = null;
+    return 1;
+  },
+
+  makeover_picture_forget__deps: ['$MakeoverPictures'],
+  makeover_picture_forget: function(handle) {
+    var item = MakeoverPictures.items[handle];
+    if (item && item.bitmap) item.bitmap.close();
+    delete MakeoverPictures.items[handle];
+  },
+});

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/DrawList.h"
+#include "engine/FramePacer.h"
+#include "engine/Geometry.h"
+#include "engine/Input.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+namespace eng {
+
+class Director;
+
+// One input as a backend hands it over, before its frame.
+struct PendingInput {
+    bool key = false; // the back key released; otherwise a touch phase
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 point;
+    int finger = 0;
+    int keyCode = kKeyBack;
+};
+
+// The one call every backend's loop makes: runFrame() takes the real time now, runs
+// the fixed steps due since the last frame (FramePacer: the rest is carried over, a
+// stall of more than a quarter second is dropped), delivers the input that came
+// meanwhile one item a step, in order, and builds the frame's drawing list. It never
+// blocks and never sleeps: the desktop loop, the browser's animation frame and the
+// scenario runner (one step() a scripted frame) each wrap it.
+class GameLoop {
+  public:
+    explicit GameLoop(Director& director, double stepSeconds = 1.0 / 60);
+
+    // Input in design points. Moves of the same finger queued one after another
+    // collapse into the latest: one move a step is enough.
+    void touch(TouchPhase phase, Vec2 point, int finger = 0);
+    void keyReleased(int keyCode);
+    bool inputWaiting() const { return !pending_.empty(); }
+
+    // Told of each input as it goes in, with the number of frames run before its frame
+    // (a recorder writes them down, so a replay meets them in the same frames).
+    void setDeliveryObserver(std::function<void(std::uint64_t frame, const PendingInput&)> observer) {
+        observer_ = std::move(observer);
+    }
+
+    // `now`: seconds of a steady clock; the first frame starts the clock. Returns the
+    // number of steps run. In the background or after the end no step runs and no
+    // time is owed; `out`, when given, shows the frame all the same.
+    int runFrame(double now, DrawList* out = nullptr);
+    // How long from `now` until the next step is due (a loop may sleep that long).
+    double untilNextStep(double now) const { return pacer_.untilNext(now); }
+    // Nothing is owed for the time before `now` (back from the background, a pause).
+    void restartClock(double now);
+    // Exactly one step (a scripted frame), with the next input.
+    void step(DrawList* out = nullptr);
+    double stepSeconds() const { return step_; }
+
+  private:
+    void deliverOne();
+    void draw(DrawList* out) const;
+
+    Director& director_;
+    double step_;
+    FramePacer pacer_;
+    bool clockStarted_ = false;
+    std::deque<PendingInput> pending_;
+    std::function<void(std::uint64_t, const PendingInput&)> observer_;
+};
+
+} // namespace eng

@@ -1,0 +1,26 @@
+#include "engine/PropertyList.h"
+
+#include <pugixml.hpp>
+
+namespace eng {
+
+bool readPropertyList(const std::string& xml, std::vector<PropertyElement>& out, std::string& error) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
+    if (!parsed) {
+        error =
+            std::string("not XML: ") + parsed.description() + " at offset " + std::to_string(parsed.offset);
+        return false;
+    }
+    pugi::xml_node dict = doc.child("plist").child("dict");
+    if (!dict) {
+        error = "no <plist><dict> at the top";
+        return false;
+    }
+    out.clear();
+    for (pugi::xml_node n = dict.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element) out.push_back({n.name(), n.child_value()});
+    return true;
+}
+
+} // namespace eng
