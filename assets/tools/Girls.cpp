@@ -213,8 +213,8 @@ void paintFigure(const PaintJob& j, Figure kind) {
         if (!sign.empty()) {
             // Her sign, held up beside her.
             const float hand = shoulder + 0.45f * (bottom - shoulder);
-            const float s = 0.95f * r;
-            paintIcon(cv, sign, {cx + 1.35f * r - s * 0.35f, hand - s * 0.95f, s, s}, lookOf(cloth), 1);
+            const float s = 1.05f * r;
+            paintIcon(cv, sign, {cx + 1.35f * r - s * 0.42f, hand - s * 0.95f, s, s}, lookOf(cloth), 1);
         }
     }
 }

@@ -207,14 +207,21 @@ void trophy(Canvas& cv, BoxF b, const Look&, int) {
 }
 
 // The four girls' signs: what each one does.
-void hanger(Canvas& cv, BoxF b, const Look& ink, int) {
-    const BoxF s = fit(b, 1.1f);
-    const Rgb wire = ink.palette ? rgb255(150, 110, 70) : ink.fill;
-    arc(cv, s.at(0.5f, 0.18f), {s.w * 0.08f, s.h * 0.1f}, 180, 400, s.w * 0.05f, wire);
-    stroke(cv, {s.at(0.5f, 0.3f), s.at(0.04f, 0.78f), s.at(0.96f, 0.78f), s.at(0.5f, 0.3f)}, s.w * 0.035f,
-           wire);
-    polygon(cv, {s.at(0.18f, 0.78f), s.at(0.82f, 0.78f), s.at(0.92f, 1.0f), s.at(0.08f, 1.0f)},
-            rgb255(240, 110, 150), 0.95f);
+void hanger(Canvas& cv, BoxF b, const Look&, int) {
+    // A wooden hanger with a little striped dress on it.
+    const BoxF s = fit(b, 1.0f);
+    const Rgb wood = rgb255(150, 96, 56), hook = rgb255(120, 124, 140);
+    arc(cv, s.at(0.5f, 0.12f), {s.w * 0.08f, s.h * 0.08f}, 180, 400, s.w * 0.05f, hook);
+    stroke(cv, {s.at(0.06f, 0.36f), s.at(0.5f, 0.2f), s.at(0.94f, 0.36f)}, s.w * 0.05f, wood);
+    const std::vector<V2> dress = {s.at(0.3f, 0.3f),   s.at(0.7f, 0.3f),   s.at(0.64f, 0.52f),
+                                   s.at(0.88f, 0.98f), s.at(0.12f, 0.98f), s.at(0.36f, 0.52f)};
+    polygon(cv, dress, rgb255(200, 40, 110));
+    std::vector<V2> in;
+    for (const V2& p : dress) in.push_back(s.at(0.5f, 0.64f) + (p - s.at(0.5f, 0.64f)) * 0.86f);
+    polygon(cv, in, rgb255(250, 90, 150));
+    for (int k = 0; k < 3; ++k)
+        roundBox(cv, s.part(0.22f + k * 0.02f, 0.62f + k * 0.11f, 0.56f - k * 0.04f, 0.04f), 2, kWhite,
+                 0.85f);
 }
 
 void lipstick(Canvas& cv, BoxF b, const Look&, int) {
