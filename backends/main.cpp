@@ -26,6 +26,7 @@ int runScript(const Options& opt, std::istream& in, const std::string& name) {
     run.assetsDir = opt.assetsDir;
     run.fps = opt.fps;
     run.verbose = opt.verbose;
+    run.captions = opt.captions;
     headless::HeadlessGame game(opt.assetsDir, opt.dataPath, opt.seed);
     headless::ScenarioRunner runner(game.engine(), run, gameHooks(opt.assetsDir), std::cout, std::cerr);
     return runner.run(script);
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         dc.scriptPath = opt.script;
         dc.seed = opt.seed;
         dc.verbose = opt.verbose;
+        dc.captions = opt.captions;
         return sdl::runDesktop(dc, gameHooks(opt.assetsDir));
     }
     if (opt.script == "-") return runScript(opt, std::cin, "standard input");

@@ -28,12 +28,13 @@ struct DrawQuad {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     Color4 color;          // multiplies the picture; a = opacity
     bool additive = false; // particles blend additively
+    bool caption = false;  // a sprite's, button's or bar's own picture: named by the captions
 };
 
 // What one frame shows, back to front.
 struct DrawList {
-    std::vector<DrawQuad> quads;
-    float fadeBlack = 0; // 0..1, the transition's black overlay over everything
+    std::vector<DrawQuad> quads; // with captions on, their labels come last
+    float fadeBlack = 0;         // 0..1, the transition's black overlay over everything
     void clear() {
         quads.clear();
         fadeBlack = 0;

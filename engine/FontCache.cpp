@@ -74,9 +74,10 @@ std::unique_ptr<FontFace> FontCache::load(const std::string& path, std::string& 
 }
 
 FontFace* FontCache::face(const std::string& font) {
-    auto it = faces_.find(font);
+    // No name: the engine's own text (captions) in the fallback face, nothing to report.
+    auto it = font.empty() ? faces_.end() : faces_.find(font);
     if (it != faces_.end() && it->second) return it->second.get();
-    if (it == faces_.end()) {
+    if (it == faces_.end() && !font.empty()) {
         std::string why;
         auto f = assets_.exists(font) ? load(assets_.path(font), why) : nullptr;
         if (!f) {

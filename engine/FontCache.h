@@ -15,7 +15,8 @@ class FontFace;
 
 // TrueType and OpenType fonts by file name, measured and drawn in software so every
 // backend shows the same text. A missing font, or one whose tables do not fit in the
-// file, is reported once and falls back to DejaVu Sans.
+// file, is reported once and falls back to DejaVu Sans; so does an empty name (the
+// engine's own text, such as captions), without a report.
 class FontCache {
   public:
     explicit FontCache(Assets& assets);

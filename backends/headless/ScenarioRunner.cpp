@@ -83,6 +83,7 @@ ScenarioRunner::ScenarioRunner(eng::Engine& engine, const RunOptions& options, A
     // Checks and dumps count every sound and command since the first frame.
     engine_.audio().keepFullLog();
     engine_.platform().keepFullLogs();
+    engine_.director().setCaptionsShown(options_.captions);
     if (hooks_.launch) hooks_.launch();
 }
 

@@ -137,6 +137,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
         ec.seed = config.seed;
         eng::Engine engine(ec);
         eng::Director& director = engine.director();
+        director.setCaptionsShown(config.captions);
         SdlRenderer renderer(w.renderer, config.assetsDir);
         int ww = 0, wh = 0;
         SDL_GetWindowSize(w.window, &ww, &wh);
@@ -160,6 +161,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                 headless::RunOptions ro;
                 ro.assetsDir = config.assetsDir;
                 ro.verbose = config.verbose;
+                ro.captions = config.captions;
                 headless::ScenarioRunner runner(engine, ro, hooks, std::cout, std::cerr);
                 headless::FrameHooks fh;
                 fh.afterFrame = [&] {
@@ -254,6 +256,8 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                     case SDL_KEYUP:
                         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                             loop.keyReleased(eng::kKeyBack);
+                        else if (e.key.keysym.sym == SDLK_F1) // engineers' key: not recorded, not the game's
+                            director.setCaptionsShown(!director.captionsShown());
                         break;
                     default:
                         break;

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +119,38 @@ TEST(RunnerDump, HoldsEveryListedField) {
                               "\"box\":[",
                               "\"children\":["})
         EXPECT_NE(r.output.find(field), std::string::npos) << field;
+}
+
+// --captions names the pictures in screenshots; without it the frame shows the pictures alone.
+TEST(RunnerCaptions, DrawnOverTheSpritesOnlyWhenAsked) {
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string plain = (dir / "captions-off.png").string(), named = (dir / "captions-on.png").string();
+    for (auto [args, file] :
+         {std::pair{"--headless --script -", plain}, {"--headless --captions --script -", named}}) {
+        Result r = runGame(args, "wait 7\\nscreenshot " + file + "\\n");
+        ASSERT_EQ(r.status, 0) << r.output;
+    }
+    auto load = [](const std::string& path) {
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+        std::vector<unsigned char> v;
+        if (px) v.assign(px, px + static_cast<std::size_t>(w) * h * 4);
+        stbi_image_free(px);
+        return v;
+    };
+    const auto off = load(plain), on = load(named);
+    ASSERT_EQ(off.size(), 640u * 1096 * 4);
+    ASSERT_EQ(on.size(), off.size());
+    // The play button rests at (490, 548), pixel row 548: its caption lies on it.
+    long changed = 0;
+    for (int y = 548 - 60; y < 548 + 60; ++y)
+        for (int x = 490 - 60; x < 490 + 60; ++x)
+            for (int k = 0; k < 3; ++k)
+                changed += off[(static_cast<std::size_t>(y) * 640 + x) * 4 + k] !=
+                           on[(static_cast<std::size_t>(y) * 640 + x) * 4 + k];
+    EXPECT_GT(changed, 300) << "no caption over the play button";
+    std::filesystem::remove(plain);
+    std::filesystem::remove(named);
 }
 
 } // namespace
