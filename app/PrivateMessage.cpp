@@ -8,10 +8,14 @@
 void privateMessage(const std::string& command) {
     eng::Platform& platform = eng::Engine::get().platform();
     platform.noteCommand(command);
+    // A refused store link (said once when it was loaded) is not opened.
+    auto open = [&](const std::string& url) {
+        if (!url.empty()) platform.openUrl(url);
+    };
     if (command == "rateUs") {
-        platform.openUrl(app::storeLinks().appPage());
+        open(app::storeLinks().appPage());
     } else if (command == "moreGames") {
-        platform.openUrl(app::storeLinks().developerPage());
+        open(app::storeLinks().developerPage());
     } else if (command == "showSlot1") {
         AdmobManager::ShowInterstitialAd();
     } else if (command == "showSlotB") {

@@ -1,5 +1,7 @@
 #include "app/StoreLinks.h"
 
+#include "engine/WebAddress.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -17,10 +19,21 @@ std::string trim(const std::string& s) {
 }
 
 std::string fill(const std::string& form, const std::string& id) {
+    const std::string encoded = urlEncode(id);
     std::string out = form;
     auto at = out.find("{id}");
-    if (at == std::string::npos) return out + urlEncode(id);
-    return out.replace(at, 4, urlEncode(id));
+    if (at == std::string::npos) return out + encoded;
+    for (; at != std::string::npos; at = out.find("{id}", at + encoded.size())) out.replace(at, 4, encoded);
+    return out;
+}
+
+std::string checked(const std::string& url) {
+    return eng::webAddressProblem(url).empty() ? url : std::string();
+}
+
+void reportRefused(std::ostream& log, const char* setting, const std::string& url) {
+    std::string why = eng::webAddressProblem(url);
+    if (!why.empty()) log << "makeover: store link " << setting << " refused: " << why << "\n";
 }
 
 void setIfPresent(std::string& target, const char* env) {
@@ -44,7 +57,7 @@ std::string urlEncode(const std::string& value) {
     return out;
 }
 
-StoreLinks StoreLinks::load(const std::string& assetsDir) {
+StoreLinks StoreLinks::load(const std::string& assetsDir, std::ostream& log) {
     StoreLinks links;
     std::ifstream in(std::filesystem::path(assetsDir) / "store.cfg");
     std::string line;
@@ -62,14 +75,16 @@ StoreLinks StoreLinks::load(const std::string& assetsDir) {
     setIfPresent(links.developerId, "MAKEOVER_DEVELOPER_ID");
     setIfPresent(links.appLinkForm, "MAKEOVER_APP_LINK");
     setIfPresent(links.developerLinkForm, "MAKEOVER_DEVELOPER_LINK");
+    reportRefused(log, "app_link", fill(links.appLinkForm, links.packageId));
+    reportRefused(log, "developer_link", fill(links.developerLinkForm, links.developerId));
     return links;
 }
 
 std::string StoreLinks::appPage() const {
-    return fill(appLinkForm, packageId);
+    return checked(fill(appLinkForm, packageId));
 }
 std::string StoreLinks::developerPage() const {
-    return fill(developerLinkForm, developerId);
+    return checked(fill(developerLinkForm, developerId));
 }
 
 const StoreLinks& storeLinks() {

@@ -19,12 +19,15 @@ bool toInt(const std::string& s, long long lo, long long hi, long long& out) {
 } // namespace
 
 std::string usage() {
-    return "usage: makeover [--data PATH] [--assets DIR] [--seed N] [--record FILE] [--verbose]\n"
-           "           plays in a window; --record writes the session as a scenario script\n"
+    return "usage: makeover [--data PATH] [--assets DIR] [--seed N] [--record FILE] [--verbose] "
+           "[--captions]\n"
+           "           plays in a window; --record writes the session as a scenario script;\n"
+           "           F1 (or --captions) names the picture of every sprite over it\n"
            "       makeover --script FILE [options]\n"
            "           drives the window from a scenario script\n"
-           "       makeover --headless --script FILE|- [--fps N] [options]\n"
-           "           runs a scenario script with no window\n"
+           "       makeover --headless --script FILE|- [--fps N] [--captions] [options]\n"
+           "           runs a scenario script with no window; --captions names the\n"
+           "           picture of every sprite in its screenshots\n"
            "       makeover --bench SCENE [--frames N] [--assets DIR]\n"
            "           reaches SCENE and measures N frames (default 600) drawn in the window, vsync off;\n"
            "           SCENE: " +
@@ -71,6 +74,8 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.help = true;
         } else if (a == "--verbose") {
             out.verbose = true;
+        } else if (a == "--captions") {
+            out.captions = true;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
         } else if (a == "--data") {

@@ -8,6 +8,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool verbose = false;
+    bool captions = false; // --captions: each sprite's picture name drawn over it
     std::string script;    // --script FILE, "-" for standard input
     std::string dataPath;  // --data PATH
     std::string assetsDir; // --assets DIR

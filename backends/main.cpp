@@ -6,6 +6,8 @@
 #include "backends/headless/Script.h"
 #include "backends/sdl/DesktopGame.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -15,14 +17,16 @@ namespace {
 int runScript(const Options& opt, std::istream& in, const std::string& name) {
     headless::Script script;
     std::string error;
-    if (!headless::parseScript(in, script, error)) {
-        std::cerr << "makeover: " << name << ": " << error << "\n";
+    // Standard input reports a failed read only through its C stream.
+    if (!headless::parseScript(in, script, error) || (&in == &std::cin && std::ferror(stdin))) {
+        std::cerr << "makeover: " << name << ": " << (error.empty() ? "could not be read" : error) << "\n";
         return 2;
     }
     headless::RunOptions run;
     run.assetsDir = opt.assetsDir;
     run.fps = opt.fps;
     run.verbose = opt.verbose;
+    run.captions = opt.captions;
     headless::HeadlessGame game(opt.assetsDir, opt.dataPath, opt.seed);
     headless::ScenarioRunner runner(game.engine(), run, gameHooks(opt.assetsDir), std::cout, std::cerr);
     return runner.run(script);
@@ -51,9 +55,15 @@ int main(int argc, char** argv) {
         dc.benchFrames = opt.benchFrames;
         dc.seed = opt.seed;
         dc.verbose = opt.verbose;
+        dc.captions = opt.captions;
         return sdl::runDesktop(dc, gameHooks(opt.assetsDir));
     }
     if (opt.script == "-") return runScript(opt, std::cin, "standard input");
+    std::error_code ec;
+    if (std::filesystem::is_directory(opt.script, ec)) {
+        std::cerr << "makeover: " << opt.script << " is a folder, not a script\n";
+        return 2;
+    }
     std::ifstream in(opt.script);
     if (!in) {
         std::cerr << "makeover: cannot read script " << opt.script << "\n";

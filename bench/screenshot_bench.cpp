@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
+#include "engine/TextureCache.h"
 #include "scenes/activities/Scene_DressUp.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +34,7 @@ void BM_ScreenshotDressUp(benchmark::State& state) {
     std::unique_ptr<eng::SoftwareCanvas> canvas;
     eng::DrawList list;
     for (auto _ : state) {
-        if (!kept || !canvas) canvas = std::make_unique<eng::SoftwareCanvas>(engine.assets());
+        if (!kept || !canvas) canvas = std::make_unique<eng::SoftwareCanvas>(engine.textures());
         d.buildDrawList(list);
         canvas->render(list);
         if (!canvas->writePng(path, nullptr)) state.SkipWithError("cannot write the PNG");
@@ -47,7 +48,7 @@ void BM_ScreenshotPngOnly(benchmark::State& state) {
     eng::Director& d = engine.director();
     d.runWithScene(Scene_DressUp::createScene());
     for (int i = 0; i < 120; ++i) d.step(1.0 / 60);
-    eng::SoftwareCanvas canvas(engine.assets());
+    eng::SoftwareCanvas canvas(engine.textures());
     eng::DrawList list;
     d.buildDrawList(list);
     canvas.render(list);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -12,6 +14,9 @@ class Assets {
     const std::string& dir() const { return dir_; }
     std::string path(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // Reads a whole file, but never more than maxBytes + 1 bytes, so that an oversized
+    // file is told apart without reading it all. False when it cannot be opened.
+    static bool readFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out);
     // Prints "makeover: <what> <name>: <why>" on stderr the first time a file fails.
     void reportProblem(const std::string& name, const std::string& what, const std::string& why);
     const std::set<std::string>& problems() const { return reported_; }

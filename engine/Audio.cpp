@@ -12,7 +12,7 @@ Audio::Audio(AudioDevice* device, Assets& assets, std::function<double()> clock)
 int Audio::play(const std::string& file, bool loop, float volume) {
     if (loop && loopId_ >= 0) stop(loopId_);
     int id = nextId_++;
-    log_.push_back({clock_(), file, loop, id, false});
+    log_.push({clock_(), file, loop, id, false});
     if (loop) loopId_ = id;
     const Source& s = source(file);
     if (!s.found) {
@@ -37,7 +37,7 @@ int playSound(const std::string& file) {
 }
 
 void Audio::stop(int id) {
-    log_.push_back({clock_(), "", false, id, true});
+    log_.push({clock_(), "", false, id, true});
     if (id == loopId_) loopId_ = -1;
     if (device_) device_->stop(id);
 }

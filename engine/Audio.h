@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EventLog.h"
+
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -26,7 +28,9 @@ class Audio {
     Audio(AudioDevice* device, Assets& assets, std::function<double()> clock);
     int play(const std::string& file, bool loop = false, float volume = 1.0f);
     void stop(int id);
-    const std::vector<SoundEvent>& log() const { return log_; }
+    // Every play and stop, in order: whole after keepFullLog(), else the latest.
+    const std::vector<SoundEvent>& log() const { return log_.items(); }
+    void keepFullLog() { log_.keepAll(); }
     int loopingId() const { return loopId_; }
 
   private:
@@ -40,7 +44,7 @@ class Audio {
     AudioDevice* device_;
     Assets& assets_;
     std::function<double()> clock_;
-    std::vector<SoundEvent> log_;
+    EventLog<SoundEvent> log_;
     int nextId_ = 0;
     int loopId_ = -1;
     std::unordered_map<std::string, Source> sources_;

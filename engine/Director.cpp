@@ -1,5 +1,7 @@
 #include "engine/Director.h"
 
+#include "engine/Captions.h"
+#include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 
@@ -176,9 +178,14 @@ void Director::buildDrawList(DrawList& out) const {
             out.fadeBlack = static_cast<float>((1 - p) * 2);
         }
     }
-    if (!scene) return;
-    out.scene = scene->serial();
-    scene->visit(out, Affine{}, 1.0f);
+    if (scene) {
+        out.scene = scene->serial();
+        scene->visit(out, Affine{}, 1.0f);
+    }
+    if (captionsShown_) {
+        if (!captions_) captions_ = std::make_unique<Captions>(Engine::get().assets(), Engine::get().fonts());
+        captions_->annotate(out);
+    }
 }
 
 } // namespace eng

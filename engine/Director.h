@@ -10,6 +10,7 @@
 
 namespace eng {
 
+class Captions;
 class Scene;
 class Scheduler;
 
@@ -75,6 +76,9 @@ class Director {
     bool transitionIsPush() const;
 
     void buildDrawList(DrawList& out) const;
+    // Every frame built from now on names each sprite's picture over it (for engineers).
+    void setCaptionsShown(bool on) { captionsShown_ = on; }
+    bool captionsShown() const { return captionsShown_; }
 
   private:
     enum class Kind { Replace, Push, Pop };
@@ -113,6 +117,8 @@ class Director {
     bool animating_ = true;
     bool displayStats_ = false;
     bool accelerometer_ = false;
+    bool captionsShown_ = false;
+    mutable std::unique_ptr<Captions> captions_; // made the first time they are shown
     double interval_ = 1.0 / 60;
     double time_ = 0;
     std::uint64_t frames_ = 0;

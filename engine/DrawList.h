@@ -8,7 +8,7 @@
 
 namespace eng {
 
-// Pixels a node made itself (a label's text), RGBA, row 0 at the top.
+// Pixels in memory (a label's text, a decoded picture): RGBA, straight alpha, row 0 at the top.
 struct Bitmap {
     int width = 0;
     int height = 0;
@@ -28,13 +28,14 @@ struct DrawQuad {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     Color4 color;          // multiplies the picture; a = opacity
     bool additive = false; // particles blend additively
+    bool caption = false;  // a sprite's, button's or bar's own picture: named by the captions
 };
 
 // What one frame shows, back to front.
 struct DrawList {
-    std::vector<DrawQuad> quads;
-    float fadeBlack = 0;     // 0..1, the transition's black overlay over everything
-    std::uint64_t scene = 0; // Scene::serial() of the scene shown, 0 for none
+    std::vector<DrawQuad> quads; // with captions on, their labels come last
+    float fadeBlack = 0;         // 0..1, the transition's black overlay over everything
+    std::uint64_t scene = 0;     // Scene::serial() of the scene shown, 0 for none
     void clear() {
         quads.clear();
         fadeBlack = 0;

@@ -11,9 +11,12 @@
 namespace eng {
 
 class Assets;
+class FontFace;
 
 // TrueType and OpenType fonts by file name, measured and drawn in software so every
-// backend shows the same text. A missing or unreadable font falls back to DejaVu Sans.
+// backend shows the same text. A missing font, or one whose tables do not fit in the
+// file, is reported once and falls back to DejaVu Sans; so does an empty name (the
+// engine's own text, such as captions), without a report.
 class FontCache {
   public:
     explicit FontCache(Assets& assets);
@@ -27,13 +30,12 @@ class FontCache {
     Bitmap render(const std::string& font, float pixelHeight, const std::string& text);
 
   private:
-    struct Face;
-    Face* face(const std::string& font);
-    std::unique_ptr<Face> load(const std::string& path);
+    FontFace* face(const std::string& font);
+    static std::unique_ptr<FontFace> load(const std::string& path, std::string& why);
 
     Assets& assets_;
-    std::map<std::string, std::unique_ptr<Face>> faces_;
-    std::unique_ptr<Face> fallback_;
+    std::map<std::string, std::unique_ptr<FontFace>> faces_;
+    std::unique_ptr<FontFace> fallback_;
     bool fallbackTried_ = false;
 };
 

@@ -6,14 +6,14 @@
 namespace eng {
 
 void Platform::openUrl(const std::string& url) {
-    urls_.push_back(url);
+    urls_.push(url);
     if (opener_) opener_->open(url);
 }
 
 bool Platform::callNative(const std::string& className, const std::string& method,
                           const std::string& signature) {
     bool found = bridge_ && bridge_->callStatic(className, method, signature);
-    if (found) nativeCalls_.push_back(className + "." + method + signature);
+    if (found) nativeCalls_.push(className + "." + method + signature);
     return found;
 }
 

@@ -39,6 +39,7 @@ void ProgressBar::draw(DrawList& out, const Affine& world, float opacity) const 
     q.v1 = 1 - y0;
     Color3 c = color();
     q.color = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity};
+    q.caption = true;
     out.quads.push_back(std::move(q));
 }
 

@@ -40,6 +40,7 @@ void drawPicture(DrawList& out, const std::string& picture, const Affine& world,
         q.u1 = 0;
     }
     q.color = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, opacity};
+    q.caption = true;
     out.quads.push_back(std::move(q));
 }
 

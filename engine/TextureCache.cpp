@@ -1,27 +1,51 @@
 #include "engine/TextureCache.h"
 
 #include "engine/Assets.h"
-
-#include <stb_image.h>
+#include "engine/PictureDecoder.h"
+#include "engine/PictureInfo.h"
 
 namespace eng {
+
+TextureCache::TextureCache(Assets& assets) : assets_(assets) {}
+TextureCache::~TextureCache() = default;
+
+bool TextureCache::read(const std::string& picture, std::vector<std::uint8_t>& bytes, PictureInfo& info) {
+    if (!assets_.exists(picture)) {
+        assets_.reportProblem(picture, "missing picture", "no such file in " + assets_.dir());
+        return false;
+    }
+    std::string why = "cannot be read";
+    if (!Assets::readFile(assets_.path(picture), PictureInfo::kMaxFileBytes, bytes) ||
+        !PictureInfo::read(bytes, info, why)) {
+        assets_.reportProblem(picture, "broken picture", why);
+        return false;
+    }
+    return true;
+}
 
 Size TextureCache::size(const std::string& picture) {
     auto it = sizes_.find(picture);
     if (it != sizes_.end()) return it->second;
     Size s;
-    if (!picture.empty()) {
-        int w = 0, h = 0, comp = 0;
-        if (!assets_.exists(picture)) {
-            assets_.reportProblem(picture, "missing picture", "no such file in " + assets_.dir());
-        } else if (!stbi_info(assets_.path(picture).c_str(), &w, &h, &comp)) {
-            assets_.reportProblem(picture, "broken picture", stbi_failure_reason());
-        } else {
-            s = {static_cast<float>(w), static_cast<float>(h)};
-        }
-    }
+    std::vector<std::uint8_t> bytes;
+    PictureInfo info;
+    if (!picture.empty() && read(picture, bytes, info))
+        s = {static_cast<float>(info.width), static_cast<float>(info.height)};
     sizes_[picture] = s;
     return s;
+}
+
+bool TextureCache::decode(const std::string& picture, Bitmap& out) {
+    std::vector<std::uint8_t> bytes;
+    PictureInfo info;
+    if (picture.empty() || !read(picture, bytes, info)) return false;
+    if (!decoder_) decoder_ = makePictureDecoder();
+    std::string why;
+    if (!decoder_->decode(bytes, info, out, why)) {
+        assets_.reportProblem(picture, "broken picture", why);
+        return false;
+    }
+    return true;
 }
 
 } // namespace eng

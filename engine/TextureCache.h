@@ -1,23 +1,42 @@
 #pragma once
 
+#include "engine/DrawList.h"
 #include "engine/Geometry.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
 class Assets;
+class PictureDecoder;
+struct PictureInfo;
 
-// Knows the natural size of every picture, read from the file's header only (the
-// pixels are the renderer's business). A missing or unreadable picture has size 0.
+// The one place pictures are read: every node that sizes itself by a picture and every
+// renderer that draws one asks here. Sizes come from the file's header and structure
+// (PictureInfo) without decoding; pixels from the platform's PictureDecoder. A missing,
+// broken, oversized or non-PNG/JPEG picture is reported once (Assets), has size 0 and
+// draws as nothing.
 class TextureCache {
   public:
-    explicit TextureCache(Assets& assets) : assets_(assets) {}
+    explicit TextureCache(Assets& assets);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
     Size size(const std::string& picture);
+    // The picture's pixels (RGBA, row 0 at the top); false when it cannot be drawn.
+    bool decode(const std::string& picture, Bitmap& out);
+    Assets& assets() { return assets_; }
 
   private:
+    bool read(const std::string& picture, std::vector<std::uint8_t>& bytes, PictureInfo& info);
+
     Assets& assets_;
+    std::unique_ptr<PictureDecoder> decoder_; // made when the first picture is decoded
     std::map<std::string, Size> sizes_;
 };
 

@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config clang-format
-  libsqlite3-dev libpugixml-dev libstb-dev zlib1g-dev
+  libsqlite3-dev libpugixml-dev libstb-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
   googletest libgtest-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  fonts-dejavu-core fonts-comic-neue
+  fonts-dejavu-core fonts-comic-neue lame
   xvfb xauth xdotool
 )
 if [ "${1:-}" = "web" ]; then

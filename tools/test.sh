@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: a warnings-as-errors build,
 # the browser game in headless Chromium, then the native tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a bounded
+# time (tools/fuzz.sh; MAKEOVER_FUZZ_SECONDS, default 30).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -28,3 +29,6 @@ cmake --build "$root/build-asan" -j"$jobs"
 echo "== tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
+
+echo "== fuzzing, ${MAKEOVER_FUZZ_SECONDS:-30} s a target"
+MAKEOVER_JOBS="$jobs" "$root/tools/fuzz.sh"

@@ -2,7 +2,7 @@
 
 #include "backends/headless/SoftwareCanvas.h"
 #include "backends/headless/StateDump.h"
-#include "backends/sdl/SqliteStore.h"
+#include "backends/native/SqliteStore.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -80,6 +80,10 @@ ScenarioRunner::ScenarioRunner(eng::Engine& engine, const RunOptions& options, A
                                std::ostream& out, std::ostream& err)
     : engine_(engine), options_(options), hooks_(std::move(hooks)), out_(out), err_(err),
       loop_(std::make_unique<eng::GameLoop>(engine.director(), 1.0 / options.fps)) {
+    // Checks and dumps count every sound and command since the first frame.
+    engine_.audio().keepFullLog();
+    engine_.platform().keepFullLogs();
+    engine_.director().setCaptionsShown(options_.captions);
     if (hooks_.launch) hooks_.launch();
 }
 
@@ -145,7 +149,7 @@ bool ScenarioRunner::execute(const Command& c) {
     } else if (c.name == "foreground") {
         if (hooks_.foreground) hooks_.foreground();
     } else if (c.name == "set") {
-        engine_.settings().setInt(c.words[0], static_cast<std::int32_t>(std::stoll(c.words[1])));
+        engine_.settings().setInt(c.words[0], *c.integer);
     } else if (c.name == "dump") {
         std::string json = stateJson(engine_);
         if (c.words[0] == "-") {
@@ -163,7 +167,7 @@ bool ScenarioRunner::execute(const Command& c) {
             eng::DrawList list;
             d.buildDrawList(list);
             // One canvas for the run: its pictures are decoded once, not at every screenshot.
-            if (!canvas_) canvas_ = std::make_unique<eng::SoftwareCanvas>(engine_.assets());
+            if (!canvas_) canvas_ = std::make_unique<eng::SoftwareCanvas>(engine_.textures());
             canvas_->render(list);
             ok = canvas_->writePng(c.words[0], &error);
         }
@@ -185,8 +189,8 @@ bool ScenarioRunner::expect(const Command& c) {
     }
     if (what == "key") {
         auto v = engine_.settings().store().get(c.words[1]);
-        std::string want = std::to_string(std::stoll(c.words[2]));
-        if (!v || std::to_string(*v) != want)
+        std::string want = std::to_string(*c.integer);
+        if (v != c.integer)
             return fail(c, "expected key " + c.words[1] + " = " + want + ", found " +
                                (v ? std::to_string(*v) : std::string("nothing stored")));
         return true;
@@ -197,8 +201,8 @@ bool ScenarioRunner::expect(const Command& c) {
             if (!s.stop && s.file == c.words[1]) ++count;
         if (what == "nosound")
             return count == 0 || fail(c, c.words[1] + " was played " + std::to_string(count) + " times");
-        if (c.words.size() == 3) {
-            long want = std::stol(c.words[2]);
+        if (c.integer) {
+            long want = *c.integer;
             return count == want || fail(c, "expected " + c.words[1] + " played " + std::to_string(want) +
                                                 " times, found " + std::to_string(count));
         }
@@ -214,8 +218,8 @@ bool ScenarioRunner::expect(const Command& c) {
     if (what == "command") {
         const auto& cmds = engine_.platform().commands();
         long count = std::count(cmds.begin(), cmds.end(), c.words[1]);
-        if (c.words.size() == 3) {
-            long want = std::stol(c.words[2]);
+        if (c.integer) {
+            long want = *c.integer;
             return count == want ||
                    fail(c, "expected command " + c.words[1] + " sent " + std::to_string(want) +
                                " times, found " + std::to_string(count));

@@ -25,6 +25,7 @@ struct RunOptions {
     std::string assetsDir;
     int fps = 60;
     bool verbose = false;
+    bool captions = false; // screenshots name each sprite's picture
 };
 
 // What the backend does around the runner's frames. Headless: nothing after a

@@ -1,8 +1,7 @@
 #include "backends/headless/SoftwareCanvas.h"
 
-#include "engine/Assets.h"
+#include "engine/TextureCache.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -27,21 +26,18 @@ bool finite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-struct StbFree {
-    void operator()(std::uint8_t* p) const { stbi_image_free(p); }
-};
-
 const std::uint8_t kWhite[4] = {255, 255, 255, 255};
 
 } // namespace
 
 struct SoftwareCanvas::Picture {
-    std::unique_ptr<std::uint8_t, StbFree> data; // null when the file could not be loaded
+    Bitmap pixels;
+    bool ok = false; // false when the picture could not be decoded
     Texture texture;
 };
 
-SoftwareCanvas::SoftwareCanvas(Assets& assets, int width, int height)
-    : assets_(assets), width_(std::clamp(width, 1, kMaxSide)), height_(std::clamp(height, 1, kMaxSide)) {
+SoftwareCanvas::SoftwareCanvas(TextureCache& textures, int width, int height)
+    : textures_(textures), width_(std::clamp(width, 1, kMaxSide)), height_(std::clamp(height, 1, kMaxSide)) {
     accum_.assign(static_cast<std::size_t>(width_) * height_ * 3, 0.f);
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
     for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
@@ -53,21 +49,11 @@ const SoftwareCanvas::Texture* SoftwareCanvas::picture(const std::string& name) 
     auto it = pictures_.find(name);
     if (it == pictures_.end()) {
         auto pic = std::make_unique<Picture>();
-        int w = 0, h = 0, channels = 0;
-        pic->data.reset(stbi_load(assets_.path(name).c_str(), &w, &h, &channels, 4));
-        if (pic->data && w > 0 && h > 0) {
-            pic->texture = {w, h, pic->data.get()};
-        } else if (!assets_.exists(name)) {
-            assets_.reportProblem(name, "missing picture", "no such file in " + assets_.dir());
-            pic->data.reset();
-        } else {
-            const char* reason = pic->data ? "empty picture" : stbi_failure_reason();
-            assets_.reportProblem(name, "broken picture", reason ? reason : "unknown error");
-            pic->data.reset();
-        }
+        pic->ok = textures_.decode(name, pic->pixels);
+        pic->texture = {pic->pixels.width, pic->pixels.height, pic->pixels.rgba.data()};
         it = pictures_.emplace(name, std::move(pic)).first;
     }
-    return it->second->data ? &it->second->texture : nullptr;
+    return it->second->ok ? &it->second->texture : nullptr;
 }
 
 void SoftwareCanvas::render(const DrawList& list) {

@@ -10,13 +10,13 @@
 
 namespace eng {
 
-class Assets;
+class TextureCache;
 
 // Rasterises a DrawList into an RGBA8 frame with no display, for screenshots and tests.
-// Pictures come from the assets folder; one that cannot be drawn is reported there.
+// Pictures come from the engine's TextureCache, which reports one that cannot be drawn.
 class SoftwareCanvas {
   public:
-    explicit SoftwareCanvas(Assets& assets, int width = 640, int height = 1096);
+    explicit SoftwareCanvas(TextureCache& textures, int width = 640, int height = 1096);
     ~SoftwareCanvas();
     SoftwareCanvas(const SoftwareCanvas&) = delete;
     SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
@@ -39,7 +39,7 @@ class SoftwareCanvas {
     const Texture* picture(const std::string& name);
     void drawQuad(const eng::DrawQuad& quad);
 
-    Assets& assets_;
+    TextureCache& textures_;
     int width_;
     int height_;
     std::vector<float> accum_; // premultiplied rgb, 3 floats a pixel, while compositing

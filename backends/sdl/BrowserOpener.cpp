@@ -1,5 +1,7 @@
 #include "backends/sdl/BrowserOpener.h"
 
+#include "engine/WebAddress.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -12,9 +14,9 @@ extern char** environ;
 namespace sdl {
 
 void BrowserOpener::open(const std::string& url) {
-    // Only web addresses: a leading '-' could otherwise read as an option.
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-        std::cerr << "makeover: not opening " << url << ": not a web address\n";
+    // Only plain web addresses: a leading '-' could otherwise read as an option.
+    if (std::string why = eng::webAddressProblem(url); !why.empty()) {
+        std::cerr << "makeover: not opening a link: " << why << "\n";
         return;
     }
     std::string program = "xdg-open";

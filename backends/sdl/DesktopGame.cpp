@@ -2,13 +2,13 @@
 
 #include "backends/headless/Script.h"
 #include "backends/headless/StateDump.h"
+#include "backends/native/DataPath.h"
+#include "backends/native/SqliteStore.h"
 #include "backends/sdl/BrowserOpener.h"
-#include "backends/sdl/DataPath.h"
 #include "backends/sdl/FrameBench.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SessionRecorder.h"
-#include "backends/sdl/SqliteStore.h"
 #include "backends/sdl/StderrCapture.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -145,6 +145,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
         ec.seed = config.seed;
         eng::Engine engine(ec);
         eng::Director& director = engine.director();
+        director.setCaptionsShown(config.captions);
         SdlRenderer renderer(w.renderer, config.assetsDir);
         int ww = 0, wh = 0;
         SDL_GetWindowSize(w.window, &ww, &wh);
@@ -182,6 +183,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                 headless::RunOptions ro;
                 ro.assetsDir = config.assetsDir;
                 ro.verbose = config.verbose;
+                ro.captions = config.captions;
                 headless::ScenarioRunner runner(engine, ro, hooks, std::cout, std::cerr);
                 headless::FrameHooks fh;
                 fh.afterFrame = showFrame;
@@ -272,6 +274,8 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                     case SDL_KEYUP:
                         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                             loop.keyReleased(eng::kKeyBack);
+                        else if (e.key.keysym.sym == SDLK_F1) // engineers' key: not recorded, not the game's
+                            director.setCaptionsShown(!director.captionsShown());
                         break;
                     default:
                         break;

@@ -16,12 +16,14 @@ struct DesktopConfig {
     int benchFrames = 600;
     std::uint32_t seed = 0;
     bool verbose = false;
+    bool captions = false; // start with each sprite's picture name drawn over it (F1 toggles)
 };
 
 // The game in a desktop window: portrait, scaled down to fit the screen, resizable
 // (the design area is stretched to fill it). The mouse is the finger, escape is the
-// back key, minimising sends the game to the background and closing the window
-// ends it. Frames are fixed steps of 1/60 s, so a recorded session replays headless
+// back key, F1 shows or hides the picture names over the sprites (for engineers; the
+// game never sees the key), minimising sends the game to the background and closing
+// the window ends it. Frames are fixed steps of 1/60 s, so a recorded session replays headless
 // to the same state; the loop draws once a step and sleeps until the next is due.
 // With no display (or only SDL's invisible drivers, unless SDL_VIDEODRIVER names
 // them) it says so in one line. The frame benchmark (FrameBench.h) runs with vsync

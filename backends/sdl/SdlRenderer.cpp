@@ -1,13 +1,12 @@
 #include "backends/sdl/SdlRenderer.h"
 
+#include "engine/Assets.h"
 #include "engine/Director.h"
-
-#include <SDL_image.h>
+#include "engine/Engine.h"
+#include "engine/TextureCache.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <iostream>
 #include <vector>
 
 namespace sdl {
@@ -32,17 +31,22 @@ std::size_t SdlRenderer::textureBytes() const {
 SDL_Texture* SdlRenderer::picture(const std::string& name, int& w, int& h) {
     auto it = pictures_.find(name);
     if (it == pictures_.end()) {
+        // Decoded, and reported when broken, where every drawing path asks.
         Picture p;
-        std::string path = (std::filesystem::path(assetsDir_) / name).string();
-        if (SDL_Surface* s = IMG_Load(path.c_str())) {
-            p.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            p.width = s->w;
-            p.height = s->h;
-            SDL_FreeSurface(s);
-            if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        eng::Bitmap pixels;
+        eng::Engine& engine = eng::Engine::get();
+        if (engine.textures().decode(name, pixels)) {
+            p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                          pixels.width, pixels.height);
+            if (p.texture) {
+                SDL_UpdateTexture(p.texture, nullptr, pixels.rgba.data(), pixels.width * 4);
+                SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+                p.width = pixels.width;
+                p.height = pixels.height;
+            } else {
+                engine.assets().reportProblem(name, "broken picture", SDL_GetError());
+            }
         }
-        if (!p.texture)
-            std::cerr << "makeover: cannot load picture " << name << ": " << IMG_GetError() << "\n";
         it = pictures_.emplace(name, p).first;
     }
     w = it->second.width;

@@ -11,8 +11,8 @@
 namespace sdl {
 
 // Draws the engine's drawing list with an SDL renderer, mapping the design area onto
-// the whole output (stretch to fill). Pictures load lazily through SDL_image; a
-// picture that cannot load is reported once and drawn as nothing.
+// the whole output (stretch to fill). Pictures load lazily through the engine's
+// TextureCache; a picture that cannot load is reported once and drawn as nothing.
 class SdlRenderer {
   public:
     SdlRenderer(SDL_Renderer* renderer, std::string assetsDir);

@@ -3,6 +3,7 @@
 // they draw, and particle, sound and font files must be in formats the engine reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,23 +43,28 @@ struct Manifest {
     std::map<std::string, std::string> sounds; // name -> kind
 };
 
+// A manifest line's words: "double quotes" keep spaces (also in key="a value"); # starts
+// a comment.
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
     size_t i = 0;
     while (i < line.size()) {
         if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
             ++i;
-        } else if (line[i] == '#') {
-            break;
-        } else if (line[i] == '"') {
-            const size_t end = line.find('"', i + 1);
-            out.push_back(line.substr(i + 1, end - i - 1));
-            i = end == std::string::npos ? line.size() : end + 1;
-        } else {
-            const size_t start = i;
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-            out.push_back(line.substr(start, i - start));
+            continue;
         }
+        if (line[i] == '#') break;
+        std::string word;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            if (line[i] == '"') {
+                const size_t end = line.find('"', i + 1);
+                word += line.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+                i = end == std::string::npos ? line.size() : end + 1;
+            } else {
+                word += line[i++];
+            }
+        }
+        out.push_back(word);
     }
     return out;
 }
@@ -68,8 +75,10 @@ const Manifest& manifest() {
         std::ifstream in(kPack / "manifest.txt");
         std::string line;
         while (std::getline(in, line)) {
-            const auto w = words(line);
+            auto w = words(line);
             if (w.empty()) continue;
+            if (w[0] == "picture") // what the picture shows (key=value) does not change its geometry
+                while (w.size() > 6 && w.back().find('=') != std::string::npos) w.pop_back();
             if (w[0] == "picture" && w.size() >= 6) {
                 PictureLine p{w[1], std::stoi(w[2]), std::stoi(w[3]), w[5], std::nullopt};
                 if (w.size() == 10)
@@ -130,6 +139,28 @@ TEST(AssetPack, EveryPictureHasItsManifestSizeAndFormat) {
             EXPECT_TRUE(head.size() > 8 && std::memcmp(head.data(), "\x89PNG", 4) == 0 && comp == 4)
                 << p.name;
     }
+}
+
+// Every hit box and every overlay's place on the girl comes from the pictures' sizes and
+// regions, so they are pinned: what the pack draws may change, where it draws may not.
+// After a deliberate change (real art of another size), check the scenes' touch areas
+// and update the value this test prints.
+TEST(AssetPack, PictureSizesAndRegionsStayAsTheScenesExpect) {
+    std::vector<std::string> lines;
+    for (const auto& p : manifest().pictures) {
+        std::string l = p.name + " " + std::to_string(p.w) + " " + std::to_string(p.h);
+        if (p.region)
+            l += " " + std::to_string(p.region->x) + " " + std::to_string(p.region->y) + " " +
+                 std::to_string(p.region->w) + " " + std::to_string(p.region->h);
+        lines.push_back(l);
+    }
+    std::sort(lines.begin(), lines.end());
+    uint32_t h = 2166136261u;
+    for (const auto& l : lines)
+        for (unsigned char c : l + "\n") h = (h ^ c) * 16777619u;
+    EXPECT_EQ(lines.size(), 347u);
+    EXPECT_EQ(h, 2074539190u) << "picture geometry changed: " << lines.size() << " pictures, fingerprint "
+                              << h;
 }
 
 TEST(AssetPack, ScreenSizedPicturesCoverTheScreen) {
@@ -315,26 +346,68 @@ TEST(AssetPack, ParticleFilesArePropertyListsWithTheirTexture) {
     }
 }
 
-TEST(AssetPack, SoundsArePcmWaves) {
+// How long a sound file plays and how it is stored: WAV data or MP3 (when the build had lame).
+struct SoundFile {
+    std::string format; // "wav", "mp3" or what went wrong
+    double seconds = 0;
+    unsigned rate = 0;
+    bool mono = false;
+};
+
+SoundFile waveFile(const std::vector<unsigned char>& b) {
+    SoundFile f;
+    if (std::string(b.begin() + 8, b.begin() + 16) != "WAVEfmt " || le32(b, 4) != b.size() - 8)
+        return {"a broken RIFF header"};
+    if (le16(b, 20) != 1 || le16(b, 34) != 16 || std::string(b.begin() + 36, b.begin() + 40) != "data" ||
+        le32(b, 40) != b.size() - 44)
+        return {"not 16-bit PCM data"};
+    f.format = "wav";
+    f.rate = le32(b, 24);
+    f.mono = le16(b, 22) == 1;
+    f.seconds = (b.size() - 44) / 2.0 / std::max(1u, f.rate);
+    return f;
+}
+
+// Walks the MPEG audio frames (layer III at the MPEG-2 rates the pack uses) after any ID3 tag.
+SoundFile mp3File(const std::vector<unsigned char>& b) {
+    size_t at = 0;
+    if (b.size() > 10 && std::memcmp(b.data(), "ID3", 3) == 0)
+        at = 10 + ((b[6] & 0x7f) << 21 | (b[7] & 0x7f) << 14 | (b[8] & 0x7f) << 7 | (b[9] & 0x7f));
+    static const unsigned kbps[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+    static const unsigned rates[4] = {22050, 24000, 16000, 0};
+    SoundFile f{"mp3"};
+    long frames = 0;
+    while (at + 4 <= b.size()) {
+        const unsigned char* h = &b[at];
+        const bool mpeg2LayerIII = h[0] == 0xFF && (h[1] & 0xFE) == 0xF2;
+        if (!mpeg2LayerIII || kbps[h[2] >> 4] == 0 || rates[(h[2] >> 2) & 3] == 0) break;
+        f.rate = rates[(h[2] >> 2) & 3];
+        f.mono = (h[3] >> 6) == 3;
+        at += 72000 * kbps[h[2] >> 4] / f.rate + ((h[2] >> 1) & 1);
+        ++frames;
+    }
+    if (frames < 2 || at < b.size() - 128) return {"not a clean run of MPEG-2 layer III frames"};
+    f.seconds = (frames - 1) * 576.0 / f.rate; // the first frame holds the encoder's notes
+    return f;
+}
+
+TEST(AssetPack, SoundsAreMonoWavOrMp3AndMusicLoopsLong) {
     ASSERT_FALSE(manifest().sounds.empty());
+    std::set<std::string> formats;
     for (const auto& [name, kind] : manifest().sounds) {
         const auto b = readBytes(kPack / name);
         ASSERT_GE(b.size(), 44u) << name;
-        EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF") << name;
-        EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ") << name;
-        EXPECT_EQ(le32(b, 4), b.size() - 8) << name;
-        EXPECT_EQ(le16(b, 20), 1) << name << ": not PCM";
-        EXPECT_EQ(le16(b, 22), 1) << name << ": not mono";
-        EXPECT_EQ(le32(b, 24), 22050u) << name;
-        EXPECT_EQ(le16(b, 34), 16) << name;
-        EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data") << name;
-        EXPECT_EQ(le32(b, 40), b.size() - 44) << name;
-        const double seconds = (b.size() - 44) / 2.0 / 22050;
+        const SoundFile f = std::string(b.begin(), b.begin() + 4) == "RIFF" ? waveFile(b) : mp3File(b);
+        ASSERT_TRUE(f.format == "wav" || f.format == "mp3") << name << ": " << f.format;
+        formats.insert(f.format);
+        EXPECT_EQ(f.rate, 22050u) << name;
+        EXPECT_TRUE(f.mono) << name;
         if (kind == "music")
-            EXPECT_NEAR(seconds, 4.0, 0.05) << name << ": the loop should last about 4 s";
+            EXPECT_GE(f.seconds, 30.0) << name << ": a background loop heard for minutes needs length";
         else
-            EXPECT_TRUE(seconds > 0.03 && seconds < 2) << name;
+            EXPECT_TRUE(f.seconds > 0.03 && f.seconds < 2.1) << name << " lasts " << f.seconds << " s";
     }
+    EXPECT_EQ(formats.size(), 1u) << "one pack, one sound format";
 }
 
 TEST(AssetPack, FontsAreOpenTypeOrTrueTypeByName) {

@@ -1,6 +1,7 @@
 #include "backends/headless/SoftwareCanvas.h"
 
 #include "engine/Assets.h"
+#include "engine/TextureCache.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <unistd.h>
 
@@ -32,6 +34,11 @@ Rgb at(const SoftwareCanvas& c, float x, float y) {
     int px = static_cast<int>(std::floor(x * c.width() / 640.f));
     int py = static_cast<int>(std::floor((1096.f - y) * c.height() / 1096.f));
     return pixel(c, std::clamp(px, 0, c.width() - 1), std::clamp(py, 0, c.height() - 1));
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 DrawQuad placed(std::string picture, Rect r, Color4 color = {}) {
@@ -62,6 +69,7 @@ class SoftwareCanvasTest : public ::testing::Test {
   protected:
     static inline fs::path dir;
     static inline std::unique_ptr<Assets> assets;
+    static inline std::unique_ptr<TextureCache> textures;
 
     // Pictures are given as rows of colours, top row first; alpha may be < 255.
     static void writePicture(const std::string& name, int w, int h,
@@ -81,9 +89,22 @@ class SoftwareCanvasTest : public ::testing::Test {
         writePicture("white.png", 1, 1, {w});
         writePicture("halfblue.png", 1, 1, {{0, 0, 255, 128}});
         std::ofstream(dir / "broken.png") << "not a picture at all";
+        // Whole files whose data is damaged: a PNG whose image data fails its checksum,
+        // a JPEG whose scan stops half-way at an end marker.
+        std::string png = readAll(dir / "quadrants.png");
+        png[png.find("IDAT") + 6] ^= 0x5a;
+        std::ofstream(dir / "crc.png", std::ios::binary) << png;
+        std::vector<std::uint8_t> noise;
+        for (unsigned x = 1; noise.size() < 64 * 64 * 3; x = x * 1103515245u + 12345u)
+            noise.push_back(x >> 16);
+        ASSERT_TRUE(stbi_write_jpg((dir / "whole.jpg").c_str(), 64, 64, 3, noise.data(), 90));
+        std::string jpg = readAll(dir / "whole.jpg");
+        std::ofstream(dir / "cut_scan.jpg", std::ios::binary) << jpg.substr(0, jpg.size() / 2) << "\xff\xd9";
         assets = std::make_unique<Assets>(dir.string());
+        textures = std::make_unique<TextureCache>(*assets);
     }
     static void TearDownTestSuite() {
+        textures.reset();
         assets.reset();
         fs::remove_all(dir);
     }
@@ -99,7 +120,7 @@ TEST_F(SoftwareCanvasTest, PictureTopRowAppearsAtTheTopOfTheScreen) {
     DrawQuad fromBitmap = placed("", kScreen);
     fromBitmap.bitmap = &bm;
     for (const DrawQuad& q : {placed("quadrants.png", kScreen), fromBitmap}) {
-        SoftwareCanvas c(*assets);
+        SoftwareCanvas c(*textures);
         c.render({{q}});
         std::string what = q.bitmap ? "bitmap" : "picture";
         expectNear(pixel(c, 0, 0), kRed, what + " top left", 0);
@@ -110,7 +131,7 @@ TEST_F(SoftwareCanvasTest, PictureTopRowAppearsAtTheTopOfTheScreen) {
 }
 
 TEST_F(SoftwareCanvasTest, DesignYGoesUpAndTheFrameStartsBlack) {
-    SoftwareCanvas c(*assets);
+    SoftwareCanvas c(*textures);
     c.render({{fill({0, 0, 100, 100}, {0, 1, 0, 1})}});
     expectNear(pixel(c, 0, 1095), kGreen, "bottom left pixel", 0);
     expectNear(pixel(c, 99, 996), kGreen, "last pixel inside", 0);
@@ -141,7 +162,7 @@ TEST_F(SoftwareCanvasTest, AffineTransformsPlaceEachCornerOfThePicture) {
     for (const Case& tc : cases) {
         DrawQuad q = placed("quadrants.png", {0, 0, 200, 200});
         q.transform = tc.transform;
-        SoftwareCanvas c(*assets);
+        SoftwareCanvas c(*textures);
         c.render({{q}});
         for (int k = 0; k < 4; ++k)
             expectNear(at(c, tc.corners[k].x, tc.corners[k].y), expected[k],
@@ -162,7 +183,7 @@ TEST_F(SoftwareCanvasTest, UvSubRectangleShowsOnlyThatPartWithoutBleeding) {
     for (const Case& tc : cases) {
         DrawQuad q = placed("quadrants.png", {100, 100, 300, 200});
         q.u0 = tc.u0, q.v0 = tc.v0, q.u1 = tc.u1, q.v1 = tc.v1;
-        SoftwareCanvas c(*assets);
+        SoftwareCanvas c(*textures);
         c.render({{q}});
         std::string where = "uv " + std::to_string(tc.u0) + "," + std::to_string(tc.v0);
         if (tc.colour == Rgb{}) {
@@ -200,7 +221,7 @@ TEST_F(SoftwareCanvasTest, BlendingCombinesTintOpacityAndPictureAlpha) {
     for (const Case& tc : cases) {
         DrawQuad top = placed(tc.picture, {0, 0, 50, 50}, tc.color);
         top.additive = tc.additive;
-        SoftwareCanvas c(*assets, kSmallW, kSmallH);
+        SoftwareCanvas c(*textures, kSmallW, kSmallH);
         c.render({{fill(kScreen, tc.background), top}});
         expectNear(at(c, 25, 25), tc.expected, tc.name);
     }
@@ -209,7 +230,7 @@ TEST_F(SoftwareCanvasTest, BlendingCombinesTintOpacityAndPictureAlpha) {
 TEST_F(SoftwareCanvasTest, FadeBlackDarkensTheWholeFrame) {
     const std::pair<float, int> cases[] = {{0, 255}, {0.25f, 191}, {1, 0}, {2, 0}, {-1, 255}};
     for (auto [fade, level] : cases) {
-        SoftwareCanvas c(*assets, kSmallW, kSmallH);
+        SoftwareCanvas c(*textures, kSmallW, kSmallH);
         DrawList list{{fill(kScreen, {1, 1, 1, 1})}, fade};
         c.render(list);
         expectNear(pixel(c, 0, 0), {level, level, level}, "fade " + std::to_string(fade));
@@ -221,13 +242,15 @@ TEST_F(SoftwareCanvasTest, UnloadablePictureDrawsNothingAndIsReportedOnce) {
     const std::pair<std::string, std::string> cases[] = {
         {"no_such_picture.png", "makeover: missing picture no_such_picture.png: no such file in "},
         {"broken.png", "makeover: broken picture broken.png: "},
+        {"crc.png", "makeover: broken picture crc.png: "},
+        {"cut_scan.jpg", "makeover: broken picture cut_scan.jpg: "},
     };
     for (const auto& [name, line] : cases) {
         DrawList list{{fill(kScreen, {0, 0, 1, 1}), placed(name, kScreen), placed(name, {0, 0, 10, 10})}};
         testing::internal::CaptureStderr();
         // Every screenshot draws on a canvas of its own; the file is still reported once.
         for (int shot = 0; shot < 3; ++shot) {
-            SoftwareCanvas c(*assets, kSmallW, kSmallH);
+            SoftwareCanvas c(*textures, kSmallW, kSmallH);
             c.render(list);
             c.render(list);
             expectNear(pixel(c, 0, 0), kBlue, name, 0);
@@ -244,7 +267,7 @@ TEST_F(SoftwareCanvasTest, UnloadablePictureDrawsNothingAndIsReportedOnce) {
 TEST_F(SoftwareCanvasTest, OtherCanvasSizesStretchEachAxisOnItsOwn) {
     const std::pair<int, int> sizes[] = {{320, 548}, {1280, 548}, {100, 2000}};
     for (auto [w, h] : sizes) {
-        SoftwareCanvas c(*assets, w, h);
+        SoftwareCanvas c(*textures, w, h);
         ASSERT_EQ(c.width(), w);
         ASSERT_EQ(c.height(), h);
         ASSERT_EQ(c.pixels().size(), static_cast<std::size_t>(w) * h * 4);
@@ -291,7 +314,7 @@ TEST_F(SoftwareCanvasTest, DegenerateAndHugeQuadsAreSafe) {
         q.u1 = tc.u1;
         DrawQuad plain = q;
         plain.picture.clear();
-        SoftwareCanvas c(*assets, kSmallW, kSmallH);
+        SoftwareCanvas c(*textures, kSmallW, kSmallH);
         c.render({{plain}});
         Rgb expected = tc.coversScreen ? kWhite : kBlack;
         expectNear(pixel(c, 0, 0), expected, tc.name, 0);
@@ -301,13 +324,13 @@ TEST_F(SoftwareCanvasTest, DegenerateAndHugeQuadsAreSafe) {
     Bitmap bad{4, 4, {1, 2, 3}}; // fewer bytes than its size claims
     DrawQuad q = placed("", kScreen);
     q.bitmap = &bad;
-    SoftwareCanvas c(*assets, kSmallW, kSmallH);
+    SoftwareCanvas c(*textures, kSmallW, kSmallH);
     c.render({{q}});
     expectNear(pixel(c, kSmallW / 2, kSmallH / 2), kBlack, "short bitmap", 0);
 }
 
 TEST_F(SoftwareCanvasTest, WritePngRoundTripsAndReportsFailure) {
-    SoftwareCanvas c(*assets, kSmallW, kSmallH);
+    SoftwareCanvas c(*textures, kSmallW, kSmallH);
     c.render({{placed("quadrants.png", kScreen)}});
     fs::path out = dir / "shots" / "nested" / "frame.png";
     std::string error;

@@ -1,5 +1,7 @@
-#include "backends/sdl/DataPath.h"
-#include "backends/sdl/SqliteStore.h"
+#include "backends/native/DataPath.h"
+#include "backends/native/SqliteStore.h"
+
+#include "StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,49 +23,18 @@ using eng::SqliteStore;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+using namespace storetest;
+using SqliteStoreTest = StoreFixture;
+
+// Opens the store at file, which must start afresh, writes to it and returns what it said.
+std::string openAsFresh(const fs::path& file) {
+    std::ostringstream log;
+    auto store = SqliteStore::open(file, log);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_TRUE(store->all().empty());
+    store->set("coin", 9);
+    return log.str();
 }
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-long lineCount(const std::string& text) {
-    return std::count(text.begin(), text.end(), '\n');
-}
-
-// Every file in the folder with its bytes: what a write would have to change.
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir))
-        files[entry.path().filename().string()] = readFile(entry.path());
-    return files;
-}
-
-// Runs body in a forked child and returns its wait status.
-int inChild(const std::function<int()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-}
-
-class SqliteStoreTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sqlite-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path path() const { return dir_ / "settings.db"; }
-
-    fs::path dir_;
-};
 
 TEST_F(SqliteStoreTest, ValuesSurviveReopen) {
     // Keys differing only in case, and one that would break SQL spliced into a query.
@@ -168,22 +139,75 @@ TEST_F(SqliteStoreTest, DamagedFileIsSetAsideAndPlayGoesOn) {
         const std::string damaged = readFile(file);
         const fs::path aside = file.string() + ".damaged-1";
 
-        std::ostringstream log;
-        {
-            auto store = SqliteStore::open(file, log);
-            ASSERT_TRUE(store->persistent());
-            EXPECT_TRUE(store->all().empty());
-            store->set("coin", 9);
-        }
-        EXPECT_EQ(lineCount(log.str()), 1) << log.str();
-        EXPECT_NE(log.str().find(file.string()), std::string::npos) << log.str();
-        EXPECT_NE(log.str().find(aside.string()), std::string::npos) << log.str();
+        const std::string said = openAsFresh(file);
+        EXPECT_EQ(lineCount(said), 1) << said;
+        EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+        EXPECT_NE(said.find(aside.string()), std::string::npos) << said;
         EXPECT_EQ(readFile(aside), damaged);
 
         std::ostringstream again;
         EXPECT_EQ(SqliteStore::open(file, again)->get("coin"), 9);
         EXPECT_EQ(again.str(), "");
     }
+}
+
+TEST_F(SqliteStoreTest, ForeignDatabaseIsSetAsideByteForByte) {
+    struct Foreign {
+        const char* name;
+        const char* sql;
+        bool killed; // the other program was killed, leaving its write-ahead log
+    };
+    const Foreign cases[] = {
+        {"settings of another shape",
+         "CREATE TABLE settings(name TEXT, value TEXT); INSERT INTO settings VALUES('a', 'b')", false},
+        {"no settings table",
+         "CREATE TABLE scores(player TEXT, points INTEGER); INSERT INTO scores VALUES('x', 3)", false},
+        {"our table among others",
+         "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+         "CREATE TABLE extra(x); INSERT INTO settings VALUES('coin', 5)",
+         false},
+        {"another shape, in WAL mode with its log",
+         "PRAGMA journal_mode=WAL; CREATE TABLE settings(k, v); INSERT INTO settings VALUES(1, 2)", true},
+    };
+    for (const Foreign& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir_ / c.name / "settings.db";
+        fs::create_directories(file.parent_path());
+        if (c.killed) {
+            const int status = inChild([&] {
+                sqlite3* db = nullptr;
+                sqlite3_open(file.c_str(), &db);
+                sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr);
+                raise(SIGKILL);
+                return 0;
+            });
+            ASSERT_TRUE(WIFSIGNALED(status));
+            ASSERT_TRUE(fs::exists(file.string() + "-wal"));
+        } else {
+            ASSERT_EQ(sql(file, c.sql).rfind("error", 0), std::string::npos);
+        }
+        const auto before = snapshot(file.parent_path());
+
+        const std::string said = openAsFresh(file);
+        EXPECT_EQ(lineCount(said), 1) << said;
+        EXPECT_NE(said.find("is not a settings store of this game"), std::string::npos) << said;
+        EXPECT_NE(said.find(file.string() + ".damaged-1"), std::string::npos) << said;
+        // Every file of the other program is kept with its bytes, under the new name.
+        auto after = snapshot(file.parent_path());
+        for (const auto& [name, bytes] : before) {
+            const std::string suffix = name.substr(std::string("settings.db").size()); // "", "-wal", "-shm"
+            EXPECT_EQ(after["settings.db.damaged-1" + suffix], bytes) << name;
+        }
+        EXPECT_EQ(SqliteStore::open(file)->get("coin"), 9);
+    }
+}
+
+TEST_F(SqliteStoreTest, EmptyFileIsAFreshStore) {
+    writeFile(path(), "");
+    std::ostringstream log;
+    SqliteStore::open(path(), log)->set("coin", 4);
+    EXPECT_EQ(SqliteStore::open(path(), log)->get("coin"), 4);
+    EXPECT_EQ(log.str(), "");
 }
 
 TEST_F(SqliteStoreTest, EarlierDamagedCopyIsKept) {
@@ -214,48 +238,30 @@ TEST_F(SqliteStoreTest, UnwritableLocationFallsBackToMemory) {
     EXPECT_EQ(readFile(blocker), "x");
 }
 
-TEST_F(SqliteStoreTest, StoreHeldElsewhereIsLeftAlone) {
-    auto holder = SqliteStore::open(path());
-    holder->set("coin", 10);
-
-    std::ostringstream log;
-    {
-        auto second = SqliteStore::open(path(), log);
-        EXPECT_FALSE(second->persistent());
-        second->set("coin", 99);
-    }
-    EXPECT_EQ(lineCount(log.str()), 1) << log.str();
-    EXPECT_FALSE(fs::exists(path().string() + ".damaged-1"));
-
-    holder.reset();
-    EXPECT_EQ(SqliteStore::open(path())->get("coin"), 10);
-}
-
-TEST_F(SqliteStoreTest, FailedWriteIsReportedAndKeptInMemory) {
-    SqliteStore::open(path())->set("coin", 1);
-
-    // A file size limit makes the write fail the way a full disk does.
-    const int status = inChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
+// SQLite reads ":memory:" and "file:" names its own way; a data path is a file all the same.
+TEST_F(SqliteStoreTest, DataPathIsAlwaysAFile) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    for (const char* name : {":memory:", "file:store.db", "file:other.db?mode=memory&cache=shared"}) {
+        SCOPED_TRACE(name);
         std::ostringstream log;
-        auto store = SqliteStore::open(path(), log);
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        store->set("coin", 2);
-        if (store->get("coin") != 2) return 1;
-        if (lineCount(log.str()) != 1 || log.str().find("coin") == std::string::npos) return 2;
-        return 0;
-    });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        {
+            auto store = SqliteStore::open(name, log);
+            EXPECT_TRUE(store->persistent());
+            store->set("coin", 5);
+        }
+        EXPECT_TRUE(fs::is_regular_file(dir_ / name));
+        EXPECT_EQ(SqliteStore::open(name, log)->get("coin"), 5);
+        EXPECT_EQ(log.str(), "");
+    }
+    fs::current_path(before);
 
+    // A folder is no file either.
     std::ostringstream log;
-    auto store = SqliteStore::open(path(), log);
-    EXPECT_TRUE(store->persistent());
-    EXPECT_EQ(store->get("coin"), 1);
-    EXPECT_EQ(log.str(), "");
+    auto store = SqliteStore::open(dir_, log);
+    EXPECT_FALSE(store->persistent());
+    EXPECT_NE(log.str().find("is not a file"), std::string::npos) << log.str();
+    EXPECT_EQ(lineCount(log.str()), 1);
 }
 
 class DataPathTest : public ::testing::Test {

@@ -1,6 +1,6 @@
-// The desktop window under Xvfb: it shows what the headless runner shows, a
-// recorded session replays headless to the same state, and a missing display or
-// sound card is told in one line.
+// The desktop window under Xvfb: it shows what the headless runner shows (captions
+// too), a recorded session replays headless to the same state, and a missing display
+// or sound card is told in one line.
 
 #include "support/RunCommand.h"
 
@@ -109,6 +109,27 @@ TEST_F(DesktopWindow, ShowsWhatTheHeadlessRunnerShows) {
         EXPECT_LT(d.meanAbs, 6.0) << shot;
         EXPECT_LT(d.farFraction, 0.03) << shot;
     }
+}
+
+// The caption overlay is drawn by the window's renderer too (F1 toggles it in play).
+TEST_F(DesktopWindow, DrawsTheCaptionsTheHeadlessRunnerDraws) {
+    std::ofstream(dir_ / "road.txt") << "wait 7\nscreenshot home.png\n";
+    const std::string script = (dir_ / "road.txt").string();
+    Result window = testsupport::runCommand("cd " + dir_.string() + "/ && mkdir -p window && cd window && " +
+                                            onDisplay(game("--captions --script " + script)));
+    ASSERT_EQ(window.status, 0) << window.output;
+    for (const char* run : {"headless", "plain"}) {
+        Result r = testsupport::runCommand(
+            "cd " + dir_.string() + " && mkdir -p " + run + " && cd " + run + " && " +
+            game(std::string(run) == "plain" ? "--headless --script " + script
+                                             : "--headless --captions --script " + script));
+        ASSERT_EQ(r.status, 0) << r.output;
+    }
+    const Difference same = compare(dir_ / "window" / "home.png", dir_ / "headless" / "home.png");
+    EXPECT_LT(same.meanAbs, 6.0);
+    EXPECT_LT(same.farFraction, 0.03);
+    const Difference captioned = compare(dir_ / "window" / "home.png", dir_ / "plain" / "home.png");
+    EXPECT_GT(captioned.farFraction, same.farFraction + 0.005) << "the window drew no captions";
 }
 
 TEST_F(DesktopWindow, RecordedSessionReplaysHeadlessToTheSameState) {

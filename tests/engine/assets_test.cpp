@@ -5,9 +5,12 @@
 #include "engine/Assets.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -61,7 +64,121 @@ TEST_F(AssetProblems, UnreadableFontFallsBackAndTextStillShows) {
         ASSERT_NE(list.quads[0].bitmap, nullptr);
         EXPECT_GT(list.quads[0].bitmap->width, 0);
     });
-    EXPECT_EQ(log, "makeover: unreadable font f_bad.ttf: drawing its text with DejaVu Sans\n");
+    EXPECT_EQ(log,
+              "makeover: unreadable font f_bad.ttf: not a TrueType or OpenType font; drawing its text with "
+              "DejaVu Sans\n");
+}
+
+// The pack's own files, as the build makes them, damaged here.
+std::string packFile(const std::string& name) {
+    std::ifstream in(std::string(MAKEOVER_ASSETS_DIR) + "/" + name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(bytes.empty()) << name << " is not in the pack";
+    return bytes;
+}
+
+// Where a table starts, from the font's table directory.
+std::size_t tableOffset(const std::string& font, const char* tag) {
+    auto u32 = [&](std::size_t at) {
+        return std::uint32_t(std::uint8_t(font[at])) << 24 | std::uint32_t(std::uint8_t(font[at + 1])) << 16 |
+               std::uint32_t(std::uint8_t(font[at + 2])) << 8 | std::uint8_t(font[at + 3]);
+    };
+    const std::size_t tables = std::uint8_t(font[4]) << 8 | std::uint8_t(font[5]);
+    for (std::size_t i = 0; i < tables; ++i)
+        if (font.compare(12 + 16 * i, 4, tag) == 0) return u32(12 + 16 * i + 8);
+    ADD_FAILURE() << "no table " << tag;
+    return 0;
+}
+
+TEST_F(AssetProblems, CutFontsFallBackWithOneMessageNamingThem) {
+    const std::string ttf = packFile("f_MarkerFelt.ttf"), otf = packFile("f_DalelandsUncialCondensed.otf");
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string why;
+    } cases[] = {
+        {"f_MarkerFelt.ttf", ttf.substr(0, ttf.size() / 2), "table 'glyf' ends at byte "},
+        {"f_DalelandsUncialCondensed.otf", otf.substr(0, otf.size() / 2), "table 'CFF ' ends at byte "},
+        {"f_directory.ttf", ttf.substr(0, 200), "its table directory runs past the end of the file"},
+        {"f_header.otf", otf.substr(0, 7), "shorter than a font's header"},
+    };
+    float fallbackWidth = 0;
+    stderrOf([&] { fallbackWidth = eng::Label::create("7000", "f_none.ttf", 32)->contentSize().width; });
+    ASSERT_GT(fallbackWidth, 0);
+    for (const Case& c : cases) {
+        write(c.name, c.bytes);
+        std::string log = stderrOf([&] {
+            for (int i = 0; i < 2; ++i) {
+                auto label = eng::Label::create("7000", c.name, 32);
+                EXPECT_EQ(label->contentSize().width, fallbackWidth) << c.name;
+                eng::DrawList list;
+                label->visit(list, eng::Affine{}, 1);
+                ASSERT_EQ(list.quads.size(), 1u) << c.name;
+                EXPECT_GT(list.quads[0].bitmap->width, 0) << c.name;
+            }
+        });
+        EXPECT_EQ(log.rfind("makeover: unreadable font " + c.name + ": " + c.why, 0), 0u) << log;
+        EXPECT_NE(log.find("; drawing its text with DejaVu Sans\n"), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    }
+}
+
+TEST_F(AssetProblems, FontMetricsCannotBlowUpALabel) {
+    // A whole font whose line is one unit tall: every glyph comes out 32 times too big.
+    std::string font = packFile("f_MarkerFelt.ttf");
+    const std::size_t hhea = tableOffset(font, "hhea");
+    const char tiny[4] = {0, 1, 0, 0}; // ascent 1, descent 0
+    font.replace(hhea + 4, 4, tiny, 4);
+    write("f_tall.ttf", font);
+    std::string log = stderrOf([&] {
+        auto label = eng::Label::create("7000 coins", "f_tall.ttf", 32);
+        EXPECT_LE(label->contentSize().width, 4096);
+        EXPECT_LE(label->contentSize().height, 4096);
+        eng::DrawList list;
+        label->visit(list, eng::Affine{}, 1);
+        ASSERT_EQ(list.quads.size(), 1u);
+        EXPECT_LE(list.quads[0].bitmap->width, 4096);
+        EXPECT_LE(list.quads[0].bitmap->height, 4096);
+    });
+    EXPECT_EQ(log, "");
+}
+
+TEST_F(AssetProblems, HostilePicturesAreRefusedWithOneMessageAndSizeZero) {
+    const std::string png = packFile("c_btn_collect.png"), jpg = packFile("sp_bg.jpg");
+    // 45 bytes of GIF whose screen is 19000 x 19000.
+    std::string gif("GIF89a\x38\x4a\x38\x4a\x80\x00\x00", 13);
+    gif += std::string("\xff\xff\xff\x00\x00\x00", 6) + std::string("\x2c\0\0\0\0\x01\0\x01\0\0", 10);
+    gif += std::string("\x02\x02\x44\x01\x00\x3b", 6);
+    gif.resize(45, '\0');
+    // A PNG header that says 100000 x 100000, then an empty image.
+    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29);
+    huge += std::string("\0\0\0\0", 4) + std::string("\0\0\0\0IDAT\0\0\0\0\0\0\0\0IEND\0\0\0\0", 24);
+    std::string noise;
+    for (unsigned x = 7; noise.size() < 300; x = x * 1103515245u + 12345u) noise += char(x >> 16);
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string why;
+    } cases[] = {
+        {"gif.jpg", gif, "a GIF file, not PNG or JPEG"},
+        {"huge.png", huge, "100000 x 100000 pixels, above the 4096 x 4096 limit"},
+        {"cut.png", png.substr(0, png.size() / 2), "PNG chunk 'IDAT' runs past the end of the file"},
+        {"cut.jpg", jpg.substr(0, jpg.size() / 2), "JPEG data ends before its end marker"},
+        {"noise.png", noise, "not a PNG or JPEG file"},
+    };
+    ASSERT_EQ(gif.size(), 45u);
+    for (const Case& c : cases) {
+        write(c.name, c.bytes);
+        std::string log = stderrOf([&] {
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(eng::Sprite::create(c.name)->contentSize(), (eng::Size{0, 0})) << c.name;
+                eng::Bitmap pixels;
+                EXPECT_FALSE(engine_->textures().decode(c.name, pixels)) << c.name;
+                EXPECT_TRUE(pixels.rgba.empty()) << c.name;
+            }
+        });
+        EXPECT_EQ(log, "makeover: broken picture " + c.name + ": " + c.why + "\n");
+    }
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -80,6 +82,74 @@ TEST(StoreLinks, SettingsFileThenEnvironment) {
     EXPECT_EQ(links.appPage(), "https://play.google.com/store/apps/details?id=org.fun.app");
     // Ids are encoded, so an id can never change the rest of the address.
     EXPECT_EQ(links.developerPage(), "https://example.org/dev/Fun%20Studio%2F1/page");
+}
+
+struct LinkCase {
+    const char* name;
+    std::string cfg;  // store.cfg
+    const char* page; // the app page, empty when it is refused
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StoreLinkForms : public testing::TestWithParam<LinkCase> {};
+
+TEST_P(StoreLinkForms, PlainWebAddressesOnly) {
+    const LinkCase& c = GetParam();
+    auto dir = std::filesystem::temp_directory_path() / ("store-links-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "store.cfg", std::ios::binary) << c.cfg;
+    std::ostringstream log;
+    app::StoreLinks links = app::StoreLinks::load(dir.string(), log);
+    std::filesystem::remove_all(dir);
+
+    EXPECT_EQ(links.appPage(), c.page);
+    const std::string said = log.str();
+    if (*c.page) {
+        EXPECT_EQ(said, "");
+    } else {
+        // One short line that names the setting and does not repeat the address.
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_LT(said.size(), 120u) << said;
+        EXPECT_NE(said.find("app_link refused"), std::string::npos) << said;
+    }
+    // The developer page is untouched by a bad app page.
+    EXPECT_EQ(links.developerPage(), "https://play.google.com/store/apps/developer?id=Example%20Games");
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, StoreLinkForms,
+    testing::Values(LinkCase{"scheme in capitals", "app_link = HTTPS://example.org/app?id={id}\n",
+                             "HTTPS://example.org/app?id=org.example.makeover"},
+                    LinkCase{"every id replaced",
+                             "package_id = a b\napp_link = http://example.org/{id}/x?id={id}\n",
+                             "http://example.org/a%20b/x?id=a%20b"},
+                    LinkCase{"form without a place for the id", "app_link = https://example.org/app/",
+                             "https://example.org/app/org.example.makeover"},
+                    LinkCase{"space", "app_link = https://example.org/a b?id={id}\n", ""},
+                    LinkCase{"control character", "app_link = https://example.org/\x1b[2J?id={id}\n", ""},
+                    LinkCase{"NUL that would cut the address",
+                             "app_link = https://good.example/\0.evil.example/{id}\n"s, ""},
+                    LinkCase{"not a web address", "app_link = javascript:alert(1)//{id}\n", ""},
+                    LinkCase{"option in disguise", "app_link = -https://example.org/{id}\n", ""},
+                    LinkCase{"no host", "app_link = https:///{id}\n", ""},
+                    LinkCase{"id of 2 MB", "package_id = " + std::string(2 << 20, 'a') + "\n", ""}));
+
+TEST(PrivateMessage, RefusedLinkOpensNothing) {
+    eng::Engine engine(eng::EngineConfig{});
+    app::StoreLinks links;
+    links.appLinkForm = "https://example.org/a b/{id}";
+    links.developerLinkForm = "https://example.org/\n{id}";
+    app::setStoreLinks(links);
+    privateMessage("rateUs");
+    privateMessage("moreGames");
+    app::setStoreLinks({});
+    EXPECT_EQ(engine.platform().commands(), (std::vector<std::string>{"rateUs", "moreGames"}));
+    EXPECT_TRUE(engine.platform().urls().empty());
 }
 
 class FailingLayer : public eng::Layer {

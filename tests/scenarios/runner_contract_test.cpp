@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +62,35 @@ INSTANTIATE_TEST_SUITE_P(
         ContractCase{"--headless", "", 2, "--headless needs --script"},
         ContractCase{"--headless --script - --bogus", "", 2, "unknown option '--bogus'"},
         ContractCase{"--headless --script /nonexistent/script.txt", "", 2, "cannot read script"},
+        // Numbers are read as they are checked: plain decimal integers for stored
+        // values and counts, decimal seconds within a day.
+        ContractCase{"--headless --script -", "wait 1\\nset coin 1e3\\n", 2, "line 2: set takes"},
+        ContractCase{"--headless --script -", "set coin 0\\nexpect key coin 0x99\\n", 2,
+                     "line 2: malformed expect key"},
+        ContractCase{"--headless --script -", "set coin 0\\nexpect key coin 0.0\\n", 2,
+                     "line 2: malformed expect key"},
+        ContractCase{"--headless --script -", "wait 4\\nexpect sound m_bg.mp3 1e1\\n", 2,
+                     "line 2: malformed expect sound"},
+        ContractCase{"--headless --script -", "expect command showSlot1 -1\\n", 2,
+                     "line 1: malformed expect command"},
+        ContractCase{"--headless --script -", "set coin 2147483648\\n", 2, "line 1: set takes"},
+        ContractCase{"--headless --script -", "set coin -2147483648\\nexpect key coin -2147483648\\n", 0, ""},
+        ContractCase{"--headless --script -", "wait 1e9\\n", 2, "line 1: '1e9' is not a duration"},
+        ContractCase{"--headless --script -", "wait 1e300\\n", 2, "line 1: '1e300' is not a duration"},
+        ContractCase{"--headless --script -", "wait 86400.5\\n", 2, "line 1: '86400.5' is not a duration"},
+        ContractCase{"--headless --script -", "wait inf\\n", 2, "line 1: 'inf' is not a duration"},
+        ContractCase{"--headless --script -", "wait nan\\n", 2, "line 1: 'nan' is not a duration"},
+        ContractCase{"--headless --script -", "wait 0x10\\n", 2, "line 1: '0x10' is not a duration"},
+        ContractCase{"--headless --script -", "drag 1 2 3 4 -0.5\\n", 2,
+                     "line 1: a duration cannot be negative"},
+        ContractCase{"--headless --script -", "tap 3e2 100\\n", 2, "line 1: '3e2' is not a coordinate"},
+        ContractCase{"--headless --script -", "wait .5\\ntap -20.25 100.\\nexpect scene Scene_Splash\\n", 0,
+                     ""},
+        // A byte-order mark opens the script (octal: the test's shell is a plain sh).
+        ContractCase{"--headless --script -", "\\0357\\0273\\0277wait 1\\nexpect scene Scene_Splash\\n", 0,
+                     ""},
+        ContractCase{"--headless --script /", "", 2, "/ is a folder, not a script"},
+        ContractCase{"--headless --script - < /", "", 2, "standard input: could not be read"},
         // An unknown picture draws as nothing; the screenshot is still written.
         ContractCase{"--headless --script -", "screenshot /dev/null/x.png\\n", 1, "line 1: "}));
 
@@ -86,6 +119,38 @@ TEST(RunnerDump, HoldsEveryListedField) {
                               "\"box\":[",
                               "\"children\":["})
         EXPECT_NE(r.output.find(field), std::string::npos) << field;
+}
+
+// --captions names the pictures in screenshots; without it the frame shows the pictures alone.
+TEST(RunnerCaptions, DrawnOverTheSpritesOnlyWhenAsked) {
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string plain = (dir / "captions-off.png").string(), named = (dir / "captions-on.png").string();
+    for (auto [args, file] :
+         {std::pair{"--headless --script -", plain}, {"--headless --captions --script -", named}}) {
+        Result r = runGame(args, "wait 7\\nscreenshot " + file + "\\n");
+        ASSERT_EQ(r.status, 0) << r.output;
+    }
+    auto load = [](const std::string& path) {
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+        std::vector<unsigned char> v;
+        if (px) v.assign(px, px + static_cast<std::size_t>(w) * h * 4);
+        stbi_image_free(px);
+        return v;
+    };
+    const auto off = load(plain), on = load(named);
+    ASSERT_EQ(off.size(), 640u * 1096 * 4);
+    ASSERT_EQ(on.size(), off.size());
+    // The play button rests at (490, 548), pixel row 548: its caption lies on it.
+    long changed = 0;
+    for (int y = 548 - 60; y < 548 + 60; ++y)
+        for (int x = 490 - 60; x < 490 + 60; ++x)
+            for (int k = 0; k < 3; ++k)
+                changed += off[(static_cast<std::size_t>(y) * 640 + x) * 4 + k] !=
+                           on[(static_cast<std::size_t>(y) * 640 + x) * 4 + k];
+    EXPECT_GT(changed, 300) << "no caption over the play button";
+    std::filesystem::remove(plain);
+    std::filesystem::remove(named);
 }
 
 } // namespace

@@ -10,4 +10,9 @@ namespace eng {
 // XDG base directory rules ask.
 std::filesystem::path defaultSettingsPath();
 
+// The name to hand SQLite for a data path. A data path is always a file: relative
+// names get a "./" in front, so ":memory:" and "file:..." name files in the working
+// folder, never SQLite's memory databases or URIs.
+std::filesystem::path fileOnlyPath(const std::filesystem::path& dataPath);
+
 } // namespace eng

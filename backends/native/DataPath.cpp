@@ -1,4 +1,4 @@
-#include "backends/sdl/DataPath.h"
+#include "backends/native/DataPath.h"
 
 #include <cstdlib>
 
@@ -11,6 +11,12 @@ std::filesystem::path defaultSettingsPath() {
     const char* home = std::getenv("HOME");
     if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "makeover" / "settings.db";
     return std::filesystem::path(".") / "makeover-settings.db";
+}
+
+std::filesystem::path fileOnlyPath(const std::filesystem::path& dataPath) {
+    if (dataPath.is_absolute()) return dataPath;
+    if (!dataPath.empty() && (*dataPath.begin() == "." || *dataPath.begin() == "..")) return dataPath;
+    return std::filesystem::path(".") / dataPath;
 }
 
 } // namespace eng

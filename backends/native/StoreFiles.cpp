@@ -1,0 +1,85 @@
+#include "backends/native/StoreFiles.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace fs = std::filesystem;
+
+namespace eng {
+namespace {
+
+// What SQLite may keep beside a store: the write-ahead log, its index, the journal.
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+bool present(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+fs::path withSuffix(fs::path path, const std::string& suffix) {
+    path += suffix;
+    return path;
+}
+
+} // namespace
+
+std::string writeProblem(const fs::path& path) {
+    if (present(path) && access(path.c_str(), W_OK) != 0)
+        return std::string("the file is read-only: ") + std::strerror(errno);
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (access(folder.c_str(), W_OK) != 0)
+        return "the folder " + folder.string() + " is read-only: " + std::strerror(errno);
+    return "";
+}
+
+std::optional<fs::path> moveAside(const fs::path& path, std::error_code& ec) {
+    for (int n = 1;; ++n) {
+        fs::path aside = withSuffix(path, ".damaged-" + std::to_string(n));
+        if (present(aside)) continue;
+        fs::rename(path, aside, ec);
+        if (ec) return std::nullopt;
+        for (const char* suffix : kSideFiles) {
+            fs::path side = withSuffix(path, suffix);
+            if (!present(side)) continue;
+            std::error_code sideError;
+            fs::rename(side, withSuffix(aside, suffix), sideError);
+            if (sideError) fs::remove(side, sideError);
+        }
+        return aside;
+    }
+}
+
+StoreCopy::StoreCopy(const fs::path& original) {
+    std::string pattern = (fs::temp_directory_path() / "makeover-settings-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error_ = std::string("no room for a copy to read: ") + std::strerror(errno);
+        return;
+    }
+    folder_ = pattern;
+    const fs::path copy = folder_ / "settings.db";
+    std::error_code ec;
+    fs::copy_file(original, copy, ec);
+    // The log index is left behind: the copy is read in exclusive mode, which keeps it in memory.
+    for (const char* suffix : {"-wal", "-journal"}) {
+        fs::path side = withSuffix(original, suffix);
+        if (!ec && present(side)) fs::copy_file(side, withSuffix(copy, suffix), ec);
+    }
+    if (ec) {
+        error_ = "cannot read it: " + ec.message();
+        return;
+    }
+    // The copies keep the originals' modes; SQLite must be able to lock them.
+    for (const auto& entry : fs::directory_iterator(folder_, ec))
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, ec);
+    path_ = copy;
+}
+
+StoreCopy::~StoreCopy() {
+    std::error_code ec;
+    if (!folder_.empty()) fs::remove_all(folder_, ec);
+}
+
+} // namespace eng

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/DrawList.h"
+#include "engine/PictureInfo.h"
+
+#include <memory>
+#include <span>
+#include <string>
+
+namespace eng {
+
+// Turns a PNG or JPEG file that PictureInfo has accepted into pixels. The platform
+// provides it: natively Debian's libpng and libjpeg-turbo, a browser its own.
+class PictureDecoder {
+  public:
+    virtual ~PictureDecoder() = default;
+    // Fills `out` (info.width x info.height) or returns false with a reason.
+    virtual bool decode(std::span<const std::uint8_t> file, const PictureInfo& info, Bitmap& out,
+                        std::string& why) = 0;
+};
+
+// The platform's decoder, linked in with the backend like the rest of the platform.
+std::unique_ptr<PictureDecoder> makePictureDecoder();
+
+} // namespace eng

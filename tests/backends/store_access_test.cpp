@@ -1,0 +1,188 @@
+// The settings store when it cannot be written: read-only files and folders, another
+// program holding it, a full disk. The player's progress is never played as a fresh
+// install while it can be read, and each trouble is said once.
+
+#include "backends/native/SqliteStore.h"
+
+#include "StoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using eng::SqliteStore;
+
+namespace {
+
+using namespace storetest;
+using StoreAccessTest = StoreFixture;
+
+// Runs body as an unprivileged child with the store's log as its text.
+ChildResult unprivileged(const std::function<int(std::ostream& log)>& body) {
+    return inChildSaying([&](std::ostringstream& log) { return dropPrivileges() ? body(log) : 90; });
+}
+
+TEST_F(StoreAccessTest, ReadOnlyStoreIsPlayedWithItsValues) {
+    struct Case {
+        const char* name;
+        bool killed;         // the last writer was killed: the values live in its log
+        fs::perms filePerms; // the store and its log
+        fs::perms folderPerms;
+        const char* cause;
+    };
+    using P = fs::perms;
+    const P readable = P::owner_read | P::group_read | P::others_read;
+    const P writable = readable | P::owner_write | P::group_write | P::others_write;
+    const P folderReadable = readable | P::owner_exec | P::group_exec | P::others_exec;
+    const Case cases[] = {
+        {"read-only file", false, readable, P::all, "the file is read-only"},
+        {"read-only file with its log", true, readable, P::all, "the file is read-only"},
+        {"read-only folder", false, writable, folderReadable, "is read-only"},
+        {"read-only folder with the log", true, writable, folderReadable, "is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_ / c.name;
+        const fs::path file = folder / "settings.db";
+        fs::create_directories(folder);
+        fs::permissions(folder, P::all);
+        const int status = inChild([&] {
+            auto store = SqliteStore::open(file);
+            store->set("coin", 700);
+            store->set("dress1", 50);
+            if (c.killed) raise(SIGKILL);
+            return 0;
+        });
+        ASSERT_EQ(fs::exists(file.string() + "-wal"), c.killed) << status;
+        for (const auto& entry : fs::directory_iterator(folder)) fs::permissions(entry.path(), c.filePerms);
+        fs::permissions(folder, c.folderPerms);
+        const auto before = snapshot(folder);
+
+        ChildResult r = unprivileged([&](std::ostream& log) {
+            auto store = SqliteStore::open(file, log);
+            if (store->persistent()) return 1;
+            if (store->get("coin") != 700 || store->get("dress1") != 50) return 2;
+            store->set("coin", 1);
+            return store->get("coin") == 1 ? 0 : 3;
+        });
+        EXPECT_EQ(r.status, 0) << r.said;
+        EXPECT_EQ(lineCount(r.said), 1) << r.said;
+        EXPECT_NE(r.said.find(file.string()), std::string::npos) << r.said;
+        EXPECT_NE(r.said.find(c.cause), std::string::npos) << r.said;
+        EXPECT_NE(r.said.find("playing on with the stored values, but progress will not be saved"),
+                  std::string::npos)
+            << r.said;
+        EXPECT_EQ(snapshot(folder), before);
+
+        fs::permissions(folder, P::all);
+        EXPECT_EQ(SqliteStore::open(file)->get("coin"), 700);
+    }
+}
+
+TEST_F(StoreAccessTest, StoreLockedForAMomentIsWaitedFor) {
+    SqliteStore::open(path())->set("coin", 321);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        auto store = SqliteStore::open(path());
+        char c = store->persistent() ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        usleep(800 * 1000);
+        _exit(0);
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(c, 'y');
+
+    std::ostringstream log;
+    auto store = SqliteStore::open(path(), log);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->get("coin"), 321);
+    EXPECT_EQ(log.str(), "");
+    int status = 0;
+    waitpid(holder, &status, 0);
+}
+
+TEST_F(StoreAccessTest, StoreHeldElsewhereIsLeftAlone) {
+    auto holder = SqliteStore::open(path());
+    holder->set("coin", 10);
+
+    std::ostringstream log;
+    {
+        auto second = SqliteStore::open(path(), log);
+        EXPECT_FALSE(second->persistent());
+        EXPECT_EQ(second->get("coin"), 10);
+        second->set("coin", 99);
+    }
+    EXPECT_EQ(lineCount(log.str()), 1) << log.str();
+    EXPECT_NE(log.str().find("in use by another program"), std::string::npos) << log.str();
+    EXPECT_FALSE(fs::exists(path().string() + ".damaged-1"));
+
+    holder.reset();
+    EXPECT_EQ(SqliteStore::open(path())->get("coin"), 10);
+}
+
+// A file size limit makes writes fail the way a full disk does.
+void limitFileSize(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST_F(StoreAccessTest, FailedWriteIsReportedAndKeptInMemory) {
+    SqliteStore::open(path())->set("coin", 1);
+
+    const int status = inChild([&] {
+        std::ostringstream log;
+        auto store = SqliteStore::open(path(), log);
+        limitFileSize(4096);
+        store->set("coin", 2);
+        if (store->get("coin") != 2) return 1;
+        if (lineCount(log.str()) != 1 || log.str().find("coin") == std::string::npos) return 2;
+        return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    std::ostringstream log;
+    auto store = SqliteStore::open(path(), log);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->get("coin"), 1);
+    EXPECT_EQ(log.str(), "");
+}
+
+TEST_F(StoreAccessTest, FullDiskIsSaidOnceUntilAWriteWorks) {
+    SqliteStore::open(path())->set("coin", 1);
+
+    ChildResult r = inChildSaying([&](std::ostringstream& log) {
+        auto store = SqliteStore::open(path(), log);
+        limitFileSize(4096);
+        for (int i = 0; i < 200; ++i) store->set("key" + std::to_string(i), i);
+        if (lineCount(log.str()) != 1) return 1;
+        // Room again: the next write saves everything kept since.
+        limitFileSize(RLIM_INFINITY);
+        store->set("coin", 2);
+        if (lineCount(log.str()) != 2) return 2;
+        // And a new shortage is said again.
+        limitFileSize(fs::file_size(path().string() + "-wal"));
+        for (int i = 0; i < 50; ++i) store->set("more" + std::to_string(i), i);
+        return lineCount(log.str()) == 3 ? 0 : 3;
+    });
+    EXPECT_EQ(r.status, 0);
+
+    auto store = SqliteStore::open(path());
+    EXPECT_EQ(store->get("coin"), 2);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(store->get("key" + std::to_string(i)), i) << i;
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+// The scenario runner's script parser.
+
+#include "backends/headless/Script.h"
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    headless::Script script;
+    std::string error;
+    headless::parseScript(in, script, error);
+    return 0;
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (ASan + UBSan) in build-fuzz and runs each for
+# a bounded time over seeds from the asset pack and the scenarios, plus the inputs kept
+# in tests/fuzz/corpus/<target>/. A crash fails the run and leaves its input in
+# build-fuzz/artifacts/<target>/: fix the fault, then keep the input in the corpus.
+#   MAKEOVER_FUZZ_SECONDS  seconds per target (default 30)
+#   MAKEOVER_FUZZ_TARGETS  which targets (default: all)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-fuzz"
+seconds=${MAKEOVER_FUZZ_SECONDS:-30}
+targets=${MAKEOVER_FUZZ_TARGETS:-"fonts_fuzz pictures_fuzz particles_fuzz script_fuzz"}
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAKEOVER_WERROR=ON \
+  -DMAKEOVER_FUZZ=ON >/dev/null
+cmake --build "$build" -j"${MAKEOVER_JOBS:-$(nproc)}" --target fuzz_targets assets_pack
+
+# Seeds: real files of each kind, small enough to mutate quickly.
+seeds="$build/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds"/{fonts_fuzz,pictures_fuzz,particles_fuzz,script_fuzz}
+cp "$build"/assets/f_*.ttf "$build"/assets/f_*.otf "$seeds/fonts_fuzz/"
+find "$build/assets" -name '*.png' -size -3k | head -n 8 | xargs -I{} cp {} "$seeds/pictures_fuzz/"
+cp "$build"/assets/sp_bg.jpg "$seeds/pictures_fuzz/"
+find "$build/assets" -name '*.plist' -exec cp {} "$seeds/particles_fuzz/" \;
+cp "$root"/tests/scenarios/*.txt "$seeds/script_fuzz/"
+
+status=0
+for t in $targets; do
+  work="$build/corpus/$t"
+  artifacts="$build/artifacts/$t"
+  mkdir -p "$work" "$artifacts"
+  log="$build/$t.log"
+  if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$build/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" "$work" "$root/tests/fuzz/corpus/$t" "$seeds/$t" >"$log" 2>&1; then
+    result="0 crashes"
+  else
+    result="CRASHED, input in $artifacts/ (log $log)"
+    status=1
+  fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  echo "$t: ${runs:-?} runs in ${seconds} s, $result"
+done
+exit $status
