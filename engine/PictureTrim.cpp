@@ -52,28 +52,35 @@ std::vector<std::uint8_t> PictureTrim::crop(const std::uint8_t* rgba) const {
     return out;
 }
 
-bool PictureTrim::cut(const DrawQuad& q, DrawQuad& out) const {
+bool PictureTrim::localBox(const DrawQuad& q, Rect& out) const {
     if (empty() || !(q.size.width > 0 && q.size.height > 0)) return false;
-    // Along one axis: the local span [lo, hi] of 0..length whose texture coordinate,
-    // running from `at0` (local 0) to `at1` (local length), lies in [box0, box1].
-    struct Span {
-        double lo, hi;
-    };
-    auto span = [](double at0, double at1, double length, double box0, double box1, Span& s) {
+    // Along one axis: the span [lo, hi] of 0..length whose texture coordinate, running
+    // from `at0` (at 0) to `at1` (at length), lies in [box0, box1].
+    auto span = [](double at0, double at1, double length, double box0, double box1, double& lo, double& hi) {
         if (at1 == at0) {
-            s = {0, length};
+            lo = 0;
+            hi = length;
             return at0 >= box0 && at0 <= box1;
         }
         double a = (box0 - at0) / (at1 - at0) * length, b = (box1 - at0) / (at1 - at0) * length;
-        s = {std::max(0.0, std::min(a, b)), std::min(length, std::max(a, b))};
-        return s.lo < s.hi;
+        lo = std::max(0.0, std::min(a, b));
+        hi = std::min(length, std::max(a, b));
+        return lo < hi;
     };
-    const double w = q.size.width, h = q.size.height;
-    const double bu0 = double(x) / width, bu1 = double(x + boxWidth) / width;
-    const double bv0 = double(y) / height, bv1 = double(y + boxHeight) / height;
+    double x0, x1, y0, y1;
     // Local y = 0 is the bottom of the quad, which shows v1.
-    Span sx, sy;
-    if (!span(q.u0, q.u1, w, bu0, bu1, sx) || !span(q.v1, q.v0, h, bv0, bv1, sy)) return false;
+    if (!span(q.u0, q.u1, q.size.width, double(x) / width, double(x + boxWidth) / width, x0, x1) ||
+        !span(q.v1, q.v0, q.size.height, double(y) / height, double(y + boxHeight) / height, y0, y1))
+        return false;
+    out = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+           static_cast<float>(y1 - y0)};
+    return out.width > 0 && out.height > 0;
+}
+
+bool PictureTrim::cut(const DrawQuad& q, DrawQuad& out) const {
+    Rect local;
+    if (!localBox(q, local)) return false;
+    const double w = q.size.width, h = q.size.height;
     auto u = [&](double lx) { return q.u0 + (q.u1 - q.u0) * lx / w; };
     auto v = [&](double ly) { return q.v1 + (q.v0 - q.v1) * ly / h; };
     // Into the box's own texture, 0..1 across the box.
@@ -83,12 +90,12 @@ bool PictureTrim::cut(const DrawQuad& q, DrawQuad& out) const {
     auto boxV = [&](double full) {
         return static_cast<float>(std::clamp((full * height - y) / boxHeight, 0.0, 1.0));
     };
-    out.transform = q.transform * Affine{1, 0, 0, 1, static_cast<float>(sx.lo), static_cast<float>(sy.lo)};
-    out.size = {static_cast<float>(sx.hi - sx.lo), static_cast<float>(sy.hi - sy.lo)};
-    out.u0 = boxU(u(sx.lo));
-    out.u1 = boxU(u(sx.hi));
-    out.v1 = boxV(v(sy.lo));
-    out.v0 = boxV(v(sy.hi));
+    out.transform = q.transform * Affine{1, 0, 0, 1, local.x, local.y};
+    out.size = {local.width, local.height};
+    out.u0 = boxU(u(local.x));
+    out.u1 = boxU(u(local.x + local.width));
+    out.v1 = boxV(v(local.y));
+    out.v0 = boxV(v(local.y + local.height));
     return true;
 }
 

@@ -28,6 +28,9 @@ struct PictureTrim {
     static PictureTrim find(const std::uint8_t* rgba, int width, int height);
     // The box's pixels, rows top to bottom.
     std::vector<std::uint8_t> crop(const std::uint8_t* rgba) const;
+    // The part of `q`'s local rectangle (0,0)..(size) where the box lies, for a quad
+    // `q` of the whole picture. False when none of the box is in the quad.
+    bool localBox(const DrawQuad& q, Rect& out) const;
     // `q` (a quad of the whole picture) cut to the box: sets the transform, size and
     // texture coordinates of `out` (nothing else) to cover only the part of the quad
     // where the box lies, in the box's own texture. False when none of the box is in

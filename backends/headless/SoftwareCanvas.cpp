@@ -1,5 +1,6 @@
 #include "backends/headless/SoftwareCanvas.h"
 
+#include "engine/PictureTrim.h"
 #include "engine/TextureCache.h"
 
 #include <stb_image_write.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace eng {
@@ -31,10 +33,22 @@ const std::uint8_t kWhite[4] = {255, 255, 255, 255};
 } // namespace
 
 struct SoftwareCanvas::Picture {
-    Bitmap pixels;
+    Bitmap pixels;   // the box that shows
     bool ok = false; // false when the picture could not be decoded
     Texture texture;
 };
+
+// After decoding: only the box that shows is kept (all of it when trimming is off).
+void SoftwareCanvas::keepBox(Bitmap& pixels, bool trimming, Texture& texture) {
+    PictureTrim trim = PictureTrim::find(pixels.rgba.data(), pixels.width, pixels.height);
+    if (!trimming) trim = {trim.width, trim.height, 0, 0, trim.width, trim.height, trim.opaque};
+    if (!trim.whole()) {
+        pixels.rgba = trim.crop(pixels.rgba.data());
+        pixels.width = trim.boxWidth;
+        pixels.height = trim.boxHeight;
+    }
+    texture = {trim.width, trim.height, pixels.rgba.data(), trim.x, trim.y, trim.boxWidth, trim.boxHeight};
+}
 
 SoftwareCanvas::SoftwareCanvas(TextureCache& textures, int width, int height)
     : textures_(textures), width_(std::clamp(width, 1, kMaxSide)), height_(std::clamp(height, 1, kMaxSide)) {
@@ -50,15 +64,26 @@ const SoftwareCanvas::Texture* SoftwareCanvas::picture(const std::string& name) 
     if (it == pictures_.end()) {
         auto pic = std::make_unique<Picture>();
         pic->ok = textures_.decode(name, pic->pixels);
-        pic->texture = {pic->pixels.width, pic->pixels.height, pic->pixels.rgba.data()};
+        if (pic->ok) keepBox(pic->pixels, trimming_, pic->texture);
+        budget_.hold(name, pic->pixels.rgba.size());
         it = pictures_.emplace(name, std::move(pic)).first;
     }
+    budget_.drawn(name);
     return it->second->ok ? &it->second->texture : nullptr;
+}
+
+void SoftwareCanvas::setTrimming(bool on) {
+    if (on == trimming_) return;
+    trimming_ = on;
+    for (const auto& [name, pic] : pictures_) budget_.release(name);
+    pictures_.clear();
 }
 
 void SoftwareCanvas::render(const DrawList& list) {
     std::fill(accum_.begin(), accum_.end(), 0.f);
+    budget_.beginFrame(list.scene);
     for (const DrawQuad& quad : list.quads) drawQuad(quad);
+    for (const std::string& name : budget_.overflow()) pictures_.erase(name);
     float keep = 1 - unit(list.fadeBlack);
     std::size_t n = static_cast<std::size_t>(width_) * height_;
     for (std::size_t i = 0; i < n; ++i) {
@@ -84,13 +109,13 @@ void SoftwareCanvas::drawQuad(const DrawQuad& q) {
         if (b.width <= 0 || b.height <= 0 ||
             b.rgba.size() < static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * 4)
             return;
-        tex = {b.width, b.height, b.rgba.data()};
+        tex = {b.width, b.height, b.rgba.data(), 0, 0, b.width, b.height};
     } else if (!q.picture.empty()) {
         const Texture* p = picture(q.picture);
         if (!p) return;
         tex = *p;
     } else {
-        tex = {1, 1, kWhite};
+        tex = {1, 1, kWhite, 0, 0, 1, 1};
     }
 
     // Local point -> pixel: px = ma*lx + mc*ly + mtx, py = mb*lx + md*ly + mty (pixel y down).
@@ -98,8 +123,18 @@ void SoftwareCanvas::drawQuad(const DrawQuad& q) {
     const double ma = sx * t.a, mc = sx * t.c, mtx = sx * t.tx;
     const double mb = -sy * t.b, md = -sy * t.d, mty = sy * (kDesignHeight - t.ty);
 
-    double minX = mtx, maxX = mtx, minY = mty, maxY = mty;
-    for (auto [lx, ly] : {std::pair{w, 0.0}, std::pair{0.0, h}, std::pair{w, h}}) {
+    // Where the box lies in the quad: the rest samples only transparent texels, as the
+    // box has a transparent border wherever the picture goes on.
+    double rx0 = 0, rx1 = w, ry0 = 0, ry1 = h;
+    if (!tex.whole()) {
+        PictureTrim trim{tex.width, tex.height, tex.x, tex.y, tex.boxWidth, tex.boxHeight, false};
+        Rect box;
+        if (!trim.localBox(q, box)) return;
+        rx0 = box.x, rx1 = double(box.x) + box.width, ry0 = box.y, ry1 = double(box.y) + box.height;
+    }
+    double minX = std::numeric_limits<double>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
+    for (auto [lx, ly] :
+         {std::pair{rx0, ry0}, std::pair{rx1, ry0}, std::pair{rx0, ry1}, std::pair{rx1, ry1}}) {
         double px = ma * lx + mc * ly + mtx, py = mb * lx + md * ly + mty;
         minX = std::min(minX, px), maxX = std::max(maxX, px);
         minY = std::min(minY, py), maxY = std::max(maxY, py);
@@ -127,36 +162,40 @@ void SoftwareCanvas::drawQuad(const DrawQuad& q) {
         double hi = std::clamp(std::ceil(std::max(a, b) * n) - 1, lo, n - 1.0);
         return std::pair{static_cast<int>(lo), static_cast<int>(hi)};
     };
-    const auto [cx0, cx1] = texelRange(q.u0, q.u1, tex.width);
-    const auto [cy0, cy1] = texelRange(q.v0, q.v1, tex.height);
+    // ... and to the box, whose texels are all there is.
+    auto [cx0, cx1] = texelRange(q.u0, q.u1, tex.width);
+    auto [cy0, cy1] = texelRange(q.v0, q.v1, tex.height);
+    cx0 = std::max(cx0, tex.x), cx1 = std::min(cx1, tex.x + tex.boxWidth - 1);
+    cy0 = std::max(cy0, tex.y), cy1 = std::min(cy1, tex.y + tex.boxHeight - 1);
+    if (cx0 > cx1 || cy0 > cy1) return;
 
     // Texel sums come scaled by 255 * 255; fold that in with the tint and opacity.
     const float scale = alpha / (255.f * 255.f);
     const float tint[3] = {unit(q.color.r) * scale, unit(q.color.g) * scale, unit(q.color.b) * scale};
     const std::uint8_t* texels = tex.rgba;
-    const std::size_t stride = static_cast<std::size_t>(tex.width) * 4;
+    const std::size_t stride = static_cast<std::size_t>(tex.boxWidth) * 4;
 
     for (int py = y0; py < y1; ++py) {
         const double yc = py + 0.5;
         const double lx0 = ic * yc + itx, ly0 = id * yc + ity; // local point at x = 0
         auto inside = [&](int px) {
             double xc = px + 0.5, lx = ia * xc + lx0, ly = ib * xc + ly0;
-            return lx >= 0 && lx < w && ly >= 0 && ly < h;
+            return lx >= rx0 && lx < rx1 && ly >= ry0 && ly < ry1;
         };
-        // Pixel centres where 0 <= slope*x + base < limit, for both local axes.
+        // Pixel centres where from <= slope*x + base < to, for both local axes.
         double lo = x0 + 0.5, hi = x1 - 0.5;
         bool empty = false;
-        auto constrain = [&](double slope, double base, double limit) {
+        auto constrain = [&](double slope, double base, double from, double to) {
             if (slope == 0) {
-                if (!(base >= 0 && base < limit)) empty = true;
+                if (!(base >= from && base < to)) empty = true;
                 return;
             }
-            double r1 = -base / slope, r2 = (limit - base) / slope;
+            double r1 = (from - base) / slope, r2 = (to - base) / slope;
             lo = std::max(lo, std::min(r1, r2));
             hi = std::min(hi, std::max(r1, r2));
         };
-        constrain(ia, lx0, w);
-        constrain(ib, ly0, h);
+        constrain(ia, lx0, rx0, rx1);
+        constrain(ib, ly0, ry0, ry1);
         if (empty || !(lo <= hi)) continue;
         int start = static_cast<int>(std::ceil(lo - 0.5)), end = static_cast<int>(std::floor(hi - 0.5));
         while (start <= end && !inside(start)) ++start;
@@ -173,17 +212,27 @@ void SoftwareCanvas::drawQuad(const DrawQuad& q) {
             const int i0 = static_cast<int>(cs), j0 = static_cast<int>(ct);
             const int i1 = std::min(i0 + 1, cx1), j1 = std::min(j0 + 1, cy1);
             const float fx = static_cast<float>(cs - i0), fy = static_cast<float>(ct - j0);
-            const std::uint8_t* r0 = texels + j0 * stride;
-            const std::uint8_t* r1 = texels + j1 * stride;
-            const std::uint8_t* p[4] = {r0 + i0 * 4, r0 + i1 * 4, r1 + i0 * 4, r1 + i1 * 4};
-            if ((p[0][3] | p[1][3] | p[2][3] | p[3][3]) == 0) continue; // transparent margins are common
-            const float wt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
-            // Filter premultiplied so transparent texels do not darken edges.
+            // Texels of the picture, found in its box.
+            const std::uint8_t* r0 = texels + (j0 - tex.y) * stride;
+            const std::uint8_t* r1 = texels + (j1 - tex.y) * stride;
+            const int c0 = (i0 - tex.x) * 4, c1 = (i1 - tex.x) * 4;
+            const std::uint8_t* p[4] = {r0 + c0, r0 + c1, r1 + c0, r1 + c1};
             float a = 0, rgb[3] = {0, 0, 0};
-            for (int k = 0; k < 4; ++k) {
-                float wa = wt[k] * p[k][3];
-                a += wa;
-                rgb[0] += wa * p[k][0], rgb[1] += wa * p[k][1], rgb[2] += wa * p[k][2];
+            if (fx == 0 && fy == 0) {
+                // On a texel's centre (a picture at its own size, in place): that texel
+                // alone, just as the four weights below would give it.
+                if (p[0][3] == 0) continue;
+                a = p[0][3];
+                rgb[0] = a * p[0][0], rgb[1] = a * p[0][1], rgb[2] = a * p[0][2];
+            } else {
+                if ((p[0][3] | p[1][3] | p[2][3] | p[3][3]) == 0) continue; // transparent margins are common
+                const float wt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+                // Filter premultiplied so transparent texels do not darken edges.
+                for (int k = 0; k < 4; ++k) {
+                    float wa = wt[k] * p[k][3];
+                    a += wa;
+                    rgb[0] += wa * p[k][0], rgb[1] += wa * p[k][1], rgb[2] += wa * p[k][2];
+                }
             }
             if (q.additive) {
                 for (int k = 0; k < 3; ++k) dst[k] = std::min(1.f, dst[k] + rgb[k] * tint[k]);

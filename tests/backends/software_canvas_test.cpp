@@ -79,6 +79,20 @@ class SoftwareCanvasTest : public ::testing::Test {
         ASSERT_TRUE(stbi_write_png((dir / name).c_str(), w, h, 4, data.data(), w * 4));
     }
 
+    // A w x h picture that shows only in the box (bx, by, bw, bh), in changing colours
+    // and opacities; the rest is transparent with colours of its own.
+    static std::vector<std::array<std::uint8_t, 4>> overlay(int w, int h, int bx, int by, int bw, int bh) {
+        std::vector<std::array<std::uint8_t, 4>> texels;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool in = x >= bx && x < bx + bw && y >= by && y < by + bh;
+                auto c = static_cast<std::uint8_t>((x * 37 + y * 91) % 256);
+                texels.push_back({c, static_cast<std::uint8_t>(255 - c), static_cast<std::uint8_t>(x * 9),
+                                  static_cast<std::uint8_t>(in ? 40 + (x * 13 + y * 7) % 216 : 0)});
+            }
+        return texels;
+    }
+
     static void SetUpTestSuite() {
         dir = fs::temp_directory_path() / ("software_canvas_test_" + std::to_string(getpid()));
         fs::create_directories(dir);
@@ -88,6 +102,10 @@ class SoftwareCanvasTest : public ::testing::Test {
         writePicture("quadrants.png", 4, 4, {r, r, g, g, r, r, g, g, b, b, w, w, b, b, w, w});
         writePicture("white.png", 1, 1, {w});
         writePicture("halfblue.png", 1, 1, {{0, 0, 255, 128}});
+        // Overlays with wide transparent margins (their colours left as noise, as some
+        // tools leave them): one in the middle, one against the top and left edges.
+        writePicture("middle.png", 24, 20, overlay(24, 20, 6, 4, 12, 10));
+        writePicture("corner.png", 24, 20, overlay(24, 20, 0, 0, 9, 7));
         std::ofstream(dir / "broken.png") << "not a picture at all";
         // Whole files whose data is damaged: a PNG whose image data fails its checksum,
         // a JPEG whose scan stops half-way at an end marker.
@@ -168,6 +186,58 @@ TEST_F(SoftwareCanvasTest, AffineTransformsPlaceEachCornerOfThePicture) {
             expectNear(at(c, tc.corners[k].x, tc.corners[k].y), expected[k],
                        std::string(tc.name) + " " + cornerNames[k], 0);
     }
+}
+
+TEST_F(SoftwareCanvasTest, TrimmedPicturesDrawExactlyAsTheWholePicture) {
+    struct Case {
+        std::string what;
+        Affine transform;
+        std::array<float, 4> uv; // u0 v0 u1 v1
+        Color4 color;
+        bool additive;
+    };
+    const float c = std::cos(0.5f), s = std::sin(0.5f);
+    const std::array<float, 4> all{0, 0, 1, 1};
+    const Color4 plain{1, 1, 1, 1};
+    const std::vector<Case> cases = {
+        {"in place", {1, 0, 0, 1, 100, 300}, all, plain, false},
+        {"between pixels", {1, 0, 0, 1, 100.37f, 300.71f}, all, plain, false},
+        {"scaled up", {13.3f, 0, 0, 13.3f, 40.2f, 200.6f}, all, plain, false},
+        {"scaled down", {0.61f, 0, 0, 0.61f, 300.1f, 500.9f}, all, plain, false},
+        {"turned", {9 * c, 9 * s, -9 * s, 9 * c, 320, 300}, all, plain, false},
+        {"flipped", {11, 0, 0, 11, 100, 300}, {1, 0, 0, 1}, plain, false},
+        {"mirrored by its parent and turned", {-7 * c, 7 * s, -7 * s, -7 * c, 400, 700}, all, plain, false},
+        {"skewed", {10, 3, 5, 8, 120, 310}, all, plain, false},
+        {"faded and tinted", {12, 0, 0, 12, 90, 280}, all, {1, 0.6f, 0.3f, 0.45f}, false},
+        {"added", {12, 0, 0, 12, 90, 280}, all, {1, 1, 1, 0.8f}, true},
+        {"part of it, as a bar shows", {12, 0, 0, 12, 90, 280}, {0, 0, 0.55f, 1}, plain, false},
+        {"a part inside its box", {12, 0, 0, 12, 90, 280}, {0.3f, 0.25f, 0.6f, 0.7f}, plain, false},
+    };
+    SoftwareCanvas whole(*textures, 320, 548), trimmed(*textures, 320, 548);
+    whole.setTrimming(false);
+    for (const char* picture : {"middle.png", "corner.png"})
+        for (const Case& k : cases) {
+            // Over a background, so that blending shows too.
+            DrawQuad q;
+            q.picture = picture;
+            q.transform = k.transform;
+            q.u0 = k.uv[0], q.v0 = k.uv[1], q.u1 = k.uv[2], q.v1 = k.uv[3];
+            q.size = {24 * std::fabs(q.u1 - q.u0), 20 * std::fabs(q.v1 - q.v0)};
+            q.color = k.color;
+            q.additive = k.additive;
+            DrawList list{{fill(kScreen, {0.2f, 0.5f, 0.7f, 1}), q}};
+            whole.render(list);
+            trimmed.render(list);
+            long differ = 0, drawn = 0;
+            for (std::size_t i = 0; i < whole.pixels().size(); i += 4) {
+                if (whole.pixels()[i] != 51 || whole.pixels()[i + 1] != 128) ++drawn;
+                for (int ch = 0; ch < 3; ++ch)
+                    if (whole.pixels()[i + ch] != trimmed.pixels()[i + ch]) ++differ;
+            }
+            EXPECT_EQ(differ, 0) << picture << ", " << k.what;
+            EXPECT_GT(drawn, 4) << picture << ", " << k.what;
+        }
+    EXPECT_LT(trimmed.pictureBytes(), whole.pictureBytes() / 3);
 }
 
 TEST_F(SoftwareCanvasTest, UvSubRectangleShowsOnlyThatPartWithoutBleeding) {
