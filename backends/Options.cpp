@@ -28,8 +28,9 @@ std::string usage() {
            "       makeover --headless --script FILE|- [--fps N] [--captions] [options]\n"
            "           runs a scenario script with no window; --captions names the\n"
            "           picture of every sprite in its screenshots\n"
-           "       makeover --bench SCENE [--frames N] [--assets DIR]\n"
+           "       makeover --bench SCENE [--frames N] [--whole-pictures] [--assets DIR]\n"
            "           reaches SCENE and measures N frames (default 600) drawn in the window, vsync off;\n"
+           "           --whole-pictures draws pictures untrimmed and blended, as before trimming;\n"
            "           SCENE: " +
            sdl::benchSceneNames() + "\n";
 }
@@ -76,6 +77,8 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.verbose = true;
         } else if (a == "--captions") {
             out.captions = true;
+        } else if (a == "--whole-pictures") {
+            out.wholePictures = true;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
         } else if (a == "--data") {
@@ -112,6 +115,10 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
     }
     if (framesGiven && out.bench.empty()) {
         error = "--frames goes with --bench SCENE";
+        return false;
+    }
+    if (out.wholePictures && out.headless) {
+        error = "--whole-pictures is for the window; headless screenshots are the same either way";
         return false;
     }
     if (!out.bench.empty() && (out.headless || !out.script.empty() || !out.record.empty())) {

@@ -8,13 +8,14 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool verbose = false;
-    bool captions = false; // --captions: each sprite's picture name drawn over it
-    std::string script;    // --script FILE, "-" for standard input
-    std::string dataPath;  // --data PATH
-    std::string assetsDir; // --assets DIR
-    std::string record;    // --record FILE
-    std::string bench;     // --bench SCENE: the frame benchmark in the window
-    int benchFrames = 600; // --frames N
+    bool captions = false;      // --captions: each sprite's picture name drawn over it
+    bool wholePictures = false; // --whole-pictures: the window draws pictures untrimmed, for comparisons
+    std::string script;         // --script FILE, "-" for standard input
+    std::string dataPath;       // --data PATH
+    std::string assetsDir;      // --assets DIR
+    std::string record;         // --record FILE
+    std::string bench;          // --bench SCENE: the frame benchmark in the window
+    int benchFrames = 600;      // --frames N
     std::uint32_t seed = 0;
     bool seedGiven = false;
     int fps = 60;

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
         dc.seed = opt.seed;
         dc.verbose = opt.verbose;
         dc.captions = opt.captions;
+        dc.wholePictures = opt.wholePictures;
         return sdl::runDesktop(dc, gameHooks(opt.assetsDir));
     }
     if (opt.script == "-") return runScript(opt, std::cin, "standard input");

@@ -1,7 +1,10 @@
-// Drawing one frame with SDL's software renderer, and the texture memory each scene holds.
+// Drawing one frame with SDL's software renderer, and the texture memory each scene
+// holds: pictures whole and always blended as before (trimmed:0), and trimmed to the
+// box that shows with opaque ones unblended (trimmed:1).
 
 #include "app/SceneFactory.h"
 #include "backends/sdl/SdlRenderer.h"
+#include "bench/BenchEngine.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
@@ -20,23 +23,32 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
 using Factory = std::function<std::unique_ptr<eng::Scene>()>;
 
-// A scene run for `frames` (past its slide-ins), drawn offscreen.
-void drawScene(benchmark::State& state, Factory make, int frames = 300) {
-    eng::EngineConfig c;
-    c.assetsDir = MAKEOVER_ASSETS_DIR;
-    c.seed = 1;
-    eng::Engine engine(c);
+void tap(eng::Director& d, eng::Vec2 p) {
+    d.queueTouch(eng::TouchPhase::Began, p);
+    d.step(1.0 / 60);
+    d.queueTouch(eng::TouchPhase::Ended, p);
+    d.step(1.0 / 60);
+}
+
+// A scene run for `frames` (past its slide-ins) after `taps`, drawn offscreen.
+void drawScene(benchmark::State& state, Factory make, int frames = 300, std::vector<eng::Vec2> taps = {}) {
+    const bool trimmed = state.range(0) != 0;
+    eng::Engine engine(bench::engineConfig());
     engine.director().runWithScene(make());
-    for (int i = 0; i < frames; ++i) engine.director().step(1.0 / 60);
+    for (int i = 0; i < 120; ++i) engine.director().step(1.0 / 60);
+    for (eng::Vec2 p : taps) tap(engine.director(), p);
+    for (int i = taps.empty() ? 120 : 0; i < frames; ++i) engine.director().step(1.0 / 60);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1096, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
         sdl::SdlRenderer renderer(r, MAKEOVER_ASSETS_DIR);
+        renderer.setTrimming(trimmed);
         eng::DrawList list;
         engine.director().buildDrawList(list);
         renderer.render(list); // loads the pictures once
@@ -70,19 +82,29 @@ void BM_DrawLoading(benchmark::State& s) {
 void BM_DrawDressUp(benchmark::State& s) {
     drawScene(s, &Scene_DressUp::createScene);
 }
-BENCHMARK(BM_DrawSplash)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawHome)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawDailyBonus)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawSelection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawLoading)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawDressUp)->Unit(benchmark::kMillisecond);
+// Half-way through the flight of a dress onto her (1 s, growing from nothing).
+void BM_DrawDressUpDressFlying(benchmark::State& s) {
+    drawScene(s, &Scene_DressUp::createScene, 30, {{80, 898}, {560, 898}});
+}
+// A quarter of the way through the flight of a necklace, which turns as it flies.
+void BM_DrawDressUpNecklaceTurning(benchmark::State& s) {
+    drawScene(s, &Scene_DressUp::createScene, 8, {{80, 748}, {560, 898}});
+}
+BENCHMARK(BM_DrawSplash)->ArgName("trimmed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawHome)->ArgName("trimmed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawDailyBonus)->ArgName("trimmed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSelection)->ArgName("trimmed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLoading)->ArgName("trimmed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawDressUp)->ArgName("trimmed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawDressUpDressFlying)->ArgName("trimmed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawDressUpNecklaceTurning)->ArgName("trimmed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_DrawMakeUp(benchmark::State& s) {
     drawScene(s, &Scene_MakeUp::createScene);
 }
 void BM_DrawPhoto(benchmark::State& s) {
     drawScene(s, &Scene_Photo::createScene);
 }
-BENCHMARK(BM_DrawMakeUp)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMakeUp)->ArgName("trimmed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPhoto)->ArgName("trimmed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -52,6 +52,17 @@ std::vector<std::uint8_t> PictureTrim::crop(const std::uint8_t* rgba) const {
     return out;
 }
 
+PictureTrim PictureTrim::keepBox(Bitmap& pixels, bool trimming) {
+    PictureTrim t = find(pixels.rgba.data(), pixels.width, pixels.height);
+    if (!trimming) return {t.width, t.height, 0, 0, t.width, t.height, false};
+    if (!t.whole()) {
+        pixels.rgba = t.crop(pixels.rgba.data());
+        pixels.width = t.boxWidth;
+        pixels.height = t.boxHeight;
+    }
+    return t;
+}
+
 bool PictureTrim::localBox(const DrawQuad& q, Rect& out) const {
     if (empty() || !(q.size.width > 0 && q.size.height > 0)) return false;
     // Along one axis: the span [lo, hi] of 0..length whose texture coordinate, running

@@ -28,6 +28,9 @@ struct PictureTrim {
     static PictureTrim find(const std::uint8_t* rgba, int width, int height);
     // The box's pixels, rows top to bottom.
     std::vector<std::uint8_t> crop(const std::uint8_t* rgba) const;
+    // The step after decoding: `pixels` cut down to their box in place. With trimming
+    // off they stay whole and count as not opaque (always blended), as before trimming.
+    static PictureTrim keepBox(Bitmap& pixels, bool trimming = true);
     // The part of `q`'s local rectangle (0,0)..(size) where the box lies, for a quad
     // `q` of the whole picture. False when none of the box is in the quad.
     bool localBox(const DrawQuad& q, Rect& out) const;

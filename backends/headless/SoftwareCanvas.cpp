@@ -38,18 +38,6 @@ struct SoftwareCanvas::Picture {
     Texture texture;
 };
 
-// After decoding: only the box that shows is kept (all of it when trimming is off).
-void SoftwareCanvas::keepBox(Bitmap& pixels, bool trimming, Texture& texture) {
-    PictureTrim trim = PictureTrim::find(pixels.rgba.data(), pixels.width, pixels.height);
-    if (!trimming) trim = {trim.width, trim.height, 0, 0, trim.width, trim.height, trim.opaque};
-    if (!trim.whole()) {
-        pixels.rgba = trim.crop(pixels.rgba.data());
-        pixels.width = trim.boxWidth;
-        pixels.height = trim.boxHeight;
-    }
-    texture = {trim.width, trim.height, pixels.rgba.data(), trim.x, trim.y, trim.boxWidth, trim.boxHeight};
-}
-
 SoftwareCanvas::SoftwareCanvas(TextureCache& textures, int width, int height)
     : textures_(textures), width_(std::clamp(width, 1, kMaxSide)), height_(std::clamp(height, 1, kMaxSide)) {
     accum_.assign(static_cast<std::size_t>(width_) * height_ * 3, 0.f);
@@ -64,7 +52,11 @@ const SoftwareCanvas::Texture* SoftwareCanvas::picture(const std::string& name) 
     if (it == pictures_.end()) {
         auto pic = std::make_unique<Picture>();
         pic->ok = textures_.decode(name, pic->pixels);
-        if (pic->ok) keepBox(pic->pixels, trimming_, pic->texture);
+        if (pic->ok) {
+            PictureTrim trim = PictureTrim::keepBox(pic->pixels, trimming_);
+            pic->texture = {trim.width, trim.height,   pic->pixels.rgba.data(), trim.x,
+                            trim.y,     trim.boxWidth, trim.boxHeight};
+        }
         budget_.hold(name, pic->pixels.rgba.size());
         it = pictures_.emplace(name, std::move(pic)).first;
     }

@@ -52,7 +52,6 @@ class SoftwareCanvas {
     struct Picture;
 
     const Texture* picture(const std::string& name);
-    static void keepBox(Bitmap& pixels, bool trimming, Texture& texture);
     void drawQuad(const eng::DrawQuad& quad);
 
     TextureCache& textures_;

@@ -15,6 +15,7 @@
 #include "engine/GameLoop.h"
 #include "engine/KeyValueStore.h"
 #include "engine/NativeBridge.h"
+#include "engine/PicturePreloader.h"
 #include "engine/Scene.h"
 
 #include <SDL.h>
@@ -31,6 +32,10 @@
 
 namespace sdl {
 namespace {
+
+// Time a frame may give to pictures of the scene to come: a picture or two, well
+// within a step, so the loading bar keeps its pace.
+constexpr double kPrepareSeconds = 0.004;
 
 // The desktop has no ad manager: requests do nothing, and --verbose says so.
 class DesktopBridge : public eng::NativeBridge {
@@ -147,6 +152,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
         eng::Director& director = engine.director();
         director.setCaptionsShown(config.captions);
         SdlRenderer renderer(w.renderer, config.assetsDir);
+        renderer.setTrimming(!config.wholePictures);
         int ww = 0, wh = 0;
         SDL_GetWindowSize(w.window, &ww, &wh);
         director.setFrameSize(static_cast<float>(ww), static_cast<float>(wh));
@@ -155,11 +161,14 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
             director.buildDrawList(list);
             renderer.render(list);
         };
+        // After a frame is shown: a few pictures of the scene to come are got ready.
+        auto prepareAhead = [&] { engine.preloader().prepareSome(renderer, kPrepareSeconds); };
         // A scripted frame: the window's events taken, the frame drawn and shown.
         auto showFrame = [&] {
             SDL_PumpEvents();
             draw();
             SDL_RenderPresent(w.renderer);
+            prepareAhead();
         };
 
         if (bench) {
@@ -290,6 +299,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                 if (loop.runFrame(now(), &list) > 0) {
                     renderer.render(list);
                     SDL_RenderPresent(w.renderer);
+                    prepareAhead();
                 }
                 std::this_thread::sleep_for(std::chrono::duration<double>(loop.untilNextStep(now())));
             }

@@ -16,7 +16,8 @@ struct DesktopConfig {
     int benchFrames = 600;
     std::uint32_t seed = 0;
     bool verbose = false;
-    bool captions = false; // start with each sprite's picture name drawn over it (F1 toggles)
+    bool captions = false;      // start with each sprite's picture name drawn over it (F1 toggles)
+    bool wholePictures = false; // pictures drawn untrimmed and blended, as before trimming
 };
 
 // The game in a desktop window: portrait, scaled down to fit the screen, resizable

@@ -12,7 +12,6 @@
 #include <sstream>
 #include <vector>
 
-#include <unistd.h>
 
 namespace sdl {
 namespace {
@@ -46,11 +45,23 @@ double processCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-double residentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    if (!(statm >> pages >> resident)) return 0;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+// Resident megabytes of the process: all of it, and its own (not the shared libraries').
+struct Resident {
+    double all = 0;
+    double own = 0;
+};
+Resident resident() {
+    std::ifstream status("/proc/self/status");
+    Resident r;
+    for (std::string line; std::getline(status, line);) {
+        std::istringstream words(line);
+        std::string key;
+        double kilobytes = 0;
+        words >> key >> kilobytes;
+        if (key == "VmRSS:") r.all = kilobytes * 1024 / 1e6;
+        if (key == "RssAnon:") r.own = kilobytes * 1024 / 1e6;
+    }
+    return r;
 }
 
 bool parse(const std::string& text, headless::Script& out, std::ostream& err) {
@@ -109,12 +120,13 @@ int runFrameBench(eng::Engine& engine, const AppHooks& hooks, const BenchScene& 
     cpuStart = processCpuSeconds();
     while (counted < frames)
         if (runner.run(during) != 0) return 1;
-    char line[256];
+    Resident memory = resident();
+    char line[320];
     std::snprintf(line, sizeof line,
                   "%s on %s: %d frames in %.2f s: %.1f frames/s, %.2f ms of CPU a frame (all threads); "
-                  "textures %.1f MiB, resident %.0f MB\n",
+                  "textures %.1f MiB, resident %.0f MB (%.0f MB its own)\n",
                   scene.name.c_str(), window.driver.c_str(), frames, wall, frames / wall, cpu * 1000 / frames,
-                  static_cast<double>(window.textureBytes()) / (1024.0 * 1024.0), residentMegabytes());
+                  static_cast<double>(window.textureBytes()) / (1024.0 * 1024.0), memory.all, memory.own);
     out << line << std::flush;
     return 0;
 }

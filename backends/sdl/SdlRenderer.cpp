@@ -15,20 +15,32 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsDir)
     : renderer_(renderer), assetsDir_(std::move(assetsDir)) {}
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [name, p] : pictures_)
-        if (p.texture) SDL_DestroyTexture(p.texture);
+    releasePictures();
     for (auto& [b, l] : labels_)
         if (l.texture) SDL_DestroyTexture(l.texture);
 }
 
+void SdlRenderer::releasePictures() {
+    for (auto& [name, p] : pictures_) {
+        if (p.texture) SDL_DestroyTexture(p.texture);
+        budget_.release(name);
+    }
+    pictures_.clear();
+}
+
+void SdlRenderer::setTrimming(bool on) {
+    if (on == trimming_) return;
+    trimming_ = on;
+    releasePictures();
+}
+
 std::size_t SdlRenderer::textureBytes() const {
-    std::size_t n = 0;
-    for (const auto& [name, p] : pictures_) n += static_cast<std::size_t>(p.width) * p.height * 4;
+    std::size_t n = budget_.bytes();
     for (const auto& [b, l] : labels_) n += static_cast<std::size_t>(l.width) * l.height * 4;
     return n;
 }
 
-SDL_Texture* SdlRenderer::picture(const std::string& name, int& w, int& h) {
+const SdlRenderer::Picture& SdlRenderer::picture(const std::string& name) {
     auto it = pictures_.find(name);
     if (it == pictures_.end()) {
         // Decoded, and reported when broken, where every drawing path asks.
@@ -36,22 +48,25 @@ SDL_Texture* SdlRenderer::picture(const std::string& name, int& w, int& h) {
         eng::Bitmap pixels;
         eng::Engine& engine = eng::Engine::get();
         if (engine.textures().decode(name, pixels)) {
-            p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                          pixels.width, pixels.height);
-            if (p.texture) {
-                SDL_UpdateTexture(p.texture, nullptr, pixels.rgba.data(), pixels.width * 4);
-                SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-                p.width = pixels.width;
-                p.height = pixels.height;
-            } else {
-                engine.assets().reportProblem(name, "broken picture", SDL_GetError());
+            p.trim = eng::PictureTrim::keepBox(pixels, trimming_);
+            if (!p.trim.empty()) {
+                p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                              pixels.width, pixels.height);
+                if (p.texture)
+                    SDL_UpdateTexture(p.texture, nullptr, pixels.rgba.data(), pixels.width * 4);
+                else
+                    engine.assets().reportProblem(name, "broken picture", SDL_GetError());
             }
         }
+        budget_.hold(name, p.texture ? static_cast<std::size_t>(p.trim.boxWidth) * p.trim.boxHeight * 4 : 0);
         it = pictures_.emplace(name, p).first;
     }
-    w = it->second.width;
-    h = it->second.height;
-    return it->second.texture;
+    return it->second;
+}
+
+void SdlRenderer::prepare(const std::string& name) {
+    picture(name);
+    budget_.prepared(name);
 }
 
 SDL_Texture* SdlRenderer::bitmap(const eng::Bitmap& b) {
@@ -82,7 +97,14 @@ void SdlRenderer::render(const eng::DrawList& list) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     for (auto& [b, l] : labels_) l.used = false;
+    budget_.beginFrame(list.scene);
     for (const auto& q : list.quads) drawQuad(q, sx, sy, static_cast<float>(outH));
+    for (const std::string& name : budget_.overflow()) {
+        auto it = pictures_.find(name);
+        if (it == pictures_.end()) continue;
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        pictures_.erase(it);
+    }
     // Labels gone from the frame free their textures (their bitmaps may be gone too).
     for (auto it = labels_.begin(); it != labels_.end();) {
         if (!it->second.used) {
@@ -101,22 +123,35 @@ void SdlRenderer::render(const eng::DrawList& list) {
 }
 
 void SdlRenderer::drawQuad(const eng::DrawQuad& q, float sx, float sy, float outH) {
-    int tw = 0, th = 0;
-    SDL_Texture* tex = nullptr;
+    if (q.size.width <= 0 || q.size.height <= 0) return;
     if (q.bitmap) {
-        tex = bitmap(*q.bitmap);
-        tw = q.bitmap->width;
-        th = q.bitmap->height;
-    } else if (!q.picture.empty()) {
-        tex = picture(q.picture, tw, th);
+        if (SDL_Texture* tex = bitmap(*q.bitmap))
+            drawTextured(q, q, tex, q.bitmap->width, q.bitmap->height, false, sx, sy, outH);
+        return;
     }
-    if (!tex || tw <= 0 || th <= 0 || q.size.width <= 0 || q.size.height <= 0) return;
-    const eng::Affine& m = q.transform;
+    if (q.picture.empty()) return;
+    const Picture& p = picture(q.picture);
+    budget_.drawn(q.picture);
+    if (!p.texture) return;
+    if (p.trim.whole()) {
+        drawTextured(q, q, p.texture, p.trim.width, p.trim.height, p.trim.opaque, sx, sy, outH);
+        return;
+    }
+    // Only the box was uploaded: the part of the quad where it lies, from its texture.
+    eng::DrawQuad cut;
+    if (p.trim.cut(q, cut))
+        drawTextured(q, cut, p.texture, p.trim.boxWidth, p.trim.boxHeight, p.trim.opaque, sx, sy, outH);
+}
+
+void SdlRenderer::drawTextured(const eng::DrawQuad& q, const eng::DrawQuad& shape, SDL_Texture* tex, int tw,
+                               int th, bool opaque, float sx, float sy, float outH) {
+    if (tw <= 0 || th <= 0) return;
+    const eng::Affine& m = shape.transform;
     // Screen axes of the picture: right along local x, down along local -y.
     float rx = m.a * sx, ry = -m.b * sy;
     float dx = -m.c * sx, dy = m.d * sy;
-    float w = std::hypot(rx, ry) * q.size.width;
-    float h = std::hypot(dx, dy) * q.size.height;
+    float w = std::hypot(rx, ry) * shape.size.width;
+    float h = std::hypot(dx, dy) * shape.size.height;
     if (!(w > 0.01f && h > 0.01f) || !std::isfinite(w) || !std::isfinite(h)) return;
     Uint8 r = static_cast<Uint8>(std::lround(std::clamp(q.color.r, 0.0f, 1.0f) * 255));
     Uint8 g = static_cast<Uint8>(std::lround(std::clamp(q.color.g, 0.0f, 1.0f) * 255));
@@ -124,19 +159,22 @@ void SdlRenderer::drawQuad(const eng::DrawQuad& q, float sx, float sy, float out
     Uint8 a = static_cast<Uint8>(std::lround(std::clamp(q.color.a, 0.0f, 1.0f) * 255));
     SDL_SetTextureColorMod(tex, r, g, b);
     SDL_SetTextureAlphaMod(tex, a);
-    SDL_SetTextureBlendMode(tex, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    // An opaque picture drawn at full opacity covers what is below: nothing to blend.
+    SDL_SetTextureBlendMode(tex, q.additive           ? SDL_BLENDMODE_ADD
+                                 : opaque && a == 255 ? SDL_BLENDMODE_NONE
+                                                      : SDL_BLENDMODE_BLEND);
 
-    float u0 = q.u0, u1 = q.u1;
+    float u0 = shape.u0, u1 = shape.u1;
     int flip = SDL_FLIP_NONE;
     if (u1 < u0) {
         std::swap(u0, u1);
         flip ^= SDL_FLIP_HORIZONTAL;
     }
-    float v0 = std::min(q.v0, q.v1), v1 = std::max(q.v0, q.v1);
+    float v0 = std::min(shape.v0, shape.v1), v1 = std::max(shape.v0, shape.v1);
     bool skewed = std::fabs(rx * dx + ry * dy) > 1e-3f * std::hypot(rx, ry) * std::hypot(dx, dy);
     float det = rx * dy - ry * dx;
     if (!skewed) {
-        eng::Vec2 c = m.apply({q.size.width / 2, q.size.height / 2});
+        eng::Vec2 c = m.apply({shape.size.width / 2, shape.size.height / 2});
         float cx = c.x * sx, cy = outH - c.y * sy;
         double angle = std::atan2(ry, rx) * 180.0 / M_PI;
         if (det < 0) {
@@ -159,9 +197,9 @@ void SdlRenderer::drawQuad(const eng::DrawQuad& q, float sx, float sy, float out
     for (int j = 0; j <= kRows; ++j)
         for (int i = 0; i <= kCols; ++i) {
             float fx = float(i) / kCols, fy = float(j) / kRows;
-            eng::Vec2 p = m.apply({fx * q.size.width, fy * q.size.height});
-            float u = q.u0 + (q.u1 - q.u0) * fx;
-            float v = q.v1 + (q.v0 - q.v1) * fy;
+            eng::Vec2 p = m.apply({fx * shape.size.width, fy * shape.size.height});
+            float u = shape.u0 + (shape.u1 - shape.u0) * fx;
+            float v = shape.v1 + (shape.v0 - shape.v1) * fy;
             verts.push_back({{p.x * sx, outH - p.y * sy}, {r, g, b, a}, {u, v}});
         }
     for (int j = 0; j < kRows; ++j)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/DrawList.h"
+#include "engine/PicturePreloader.h"
+#include "engine/PictureTrim.h"
+#include "engine/TextureBudget.h"
 
 #include <SDL.h>
 
@@ -12,16 +15,26 @@ namespace sdl {
 
 // Draws the engine's drawing list with an SDL renderer, mapping the design area onto
 // the whole output (stretch to fill). Pictures load lazily through the engine's
-// TextureCache; a picture that cannot load is reported once and drawn as nothing.
-class SdlRenderer {
+// TextureCache, or ahead when the preloader asks; a picture that cannot load is
+// reported once and drawn as nothing. Only the box of a picture that shows is
+// uploaded, and each quad is cut to it, so the picture looks as it would whole;
+// opaque pictures are drawn without blending. Past the texture budget the pictures
+// of scenes gone are let go (TextureBudget).
+class SdlRenderer : public eng::PictureHost {
   public:
+    static constexpr std::size_t kTextureBudget = 40u << 20;
+
     SdlRenderer(SDL_Renderer* renderer, std::string assetsDir);
-    ~SdlRenderer();
+    ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void render(const eng::DrawList& list);
-    // Bytes of texture memory held now (width x height x 4 of every loaded picture).
+    void prepare(const std::string& picture) override;
+    // Whole pictures, always blended, as before trimming (for comparisons); pictures
+    // are loaded again.
+    void setTrimming(bool on);
+    // Bytes of texture memory held now (4 a pixel of every picture and label uploaded).
     std::size_t textureBytes() const;
 
   private:
@@ -32,19 +45,24 @@ class SdlRenderer {
         int height = 0;
         bool used = false;
     };
-    SDL_Texture* picture(const std::string& name, int& w, int& h);
+    struct Picture {
+        SDL_Texture* texture = nullptr; // the box that shows; null when nothing shows or it cannot load
+        eng::PictureTrim trim;
+    };
+    const Picture& picture(const std::string& name);
     SDL_Texture* bitmap(const eng::Bitmap& b);
     void drawQuad(const eng::DrawQuad& q, float sx, float sy, float outH);
+    // Draws `shape`'s geometry with `q`'s colour and blending from `tex` (tw x th pixels).
+    void drawTextured(const eng::DrawQuad& q, const eng::DrawQuad& shape, SDL_Texture* tex, int tw, int th,
+                      bool opaque, float sx, float sy, float outH);
+    void releasePictures();
 
     SDL_Renderer* renderer_;
     std::string assetsDir_;
-    struct Picture {
-        SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
-    };
     std::map<std::string, Picture> pictures_;
     std::map<const eng::Bitmap*, Label> labels_;
+    eng::TextureBudget budget_{kTextureBudget};
+    bool trimming_ = true;
 };
 
 } // namespace sdl

@@ -62,6 +62,7 @@ class DesktopWindow : public testing::Test {
 struct Difference {
     double meanAbs = 1e9;     // per channel, 0..255
     double farFraction = 1.0; // share of pixels off by more than 64 in some channel
+    double differing = 1.0;   // share of pixels not the same
 };
 
 Difference compare(const fs::path& a, const fs::path& b) {
@@ -71,7 +72,7 @@ Difference compare(const fs::path& a, const fs::path& b) {
     Difference d;
     if (pa && pb && wa == wb && ha == hb) {
         double sum = 0;
-        long far = 0;
+        long far = 0, differing = 0;
         long n = static_cast<long>(wa) * ha;
         for (long i = 0; i < n; ++i) {
             int worst = 0;
@@ -81,9 +82,11 @@ Difference compare(const fs::path& a, const fs::path& b) {
                 worst = std::max(worst, diff);
             }
             if (worst > 64) ++far;
+            if (worst > 0) ++differing;
         }
         d.meanAbs = sum / (n * 3.0);
         d.farFraction = static_cast<double>(far) / n;
+        d.differing = static_cast<double>(differing) / n;
     }
     stbi_image_free(pa);
     stbi_image_free(pb);
@@ -104,10 +107,36 @@ TEST_F(DesktopWindow, ShowsWhatTheHeadlessRunnerShows) {
     ASSERT_EQ(headless.status, 0) << headless.output;
     // Two renderers sample and blend a little differently; the frames must agree
     // everywhere but at edges.
-    for (const char* shot : {"home.png", "selection.png", "dressup.png"}) {
+    for (const char* shot :
+         {"home.png", "selection.png", "dressup.png", "dress_flying.png", "necklace_flying.png"}) {
         Difference d = compare(dir_ / "window" / shot, dir_ / "headless" / shot);
         EXPECT_LT(d.meanAbs, 6.0) << shot;
         EXPECT_LT(d.farFraction, 0.03) << shot;
+    }
+}
+
+TEST_F(DesktopWindow, TrimmedPicturesShowWhatWholePicturesShow) {
+    std::ofstream(dir_ / "road.txt")
+        << std::ifstream(fs::path(MAKEOVER_TESTS_DIR) / "desktop" / "road.txt").rdbuf();
+    std::string script = (dir_ / "road.txt").string();
+    for (const char* run : {"trimmed", "whole"}) {
+        Result r = testsupport::runCommand(
+            "cd " + dir_.string() + " && mkdir -p " + run + " && cd " + run + " && " +
+            onDisplay(game(std::string(std::string(run) == "whole" ? "--whole-pictures " : "") + "--data " +
+                           (dir_ / (std::string(run) + ".db")).string() + " --script " + script)));
+        ASSERT_EQ(r.status, 0) << run << "\n" << r.output;
+    }
+    // At rest and in flight, not a pixel differs. The selection's name sign never rests
+    // (it breathes): where a pixel's centre falls on a texel's edge, nearest sampling
+    // may pick the neighbour of the quad cut to the box, as its corners are computed
+    // apart; a few such pixels, no more.
+    for (const char* shot :
+         {"home.png", "dressup.png", "dress_flying.png", "necklace_flying.png", "selection.png"}) {
+        Difference d = compare(dir_ / "trimmed" / shot, dir_ / "whole" / shot);
+        if (std::string(shot) == "selection.png")
+            EXPECT_LT(d.differing, 0.005) << shot;
+        else
+            EXPECT_EQ(d.differing, 0.0) << shot;
     }
 }
 
