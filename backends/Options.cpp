@@ -30,7 +30,7 @@ std::string usage() {
            "           picture of every sprite in its screenshots\n"
            "       makeover --bench SCENE [--frames N] [--whole-pictures] [--assets DIR]\n"
            "           reaches SCENE and measures N frames (default 600) drawn in the window, vsync off;\n"
-           "           --whole-pictures draws pictures untrimmed and blended, as before trimming;\n"
+           "           --whole-pictures draws pictures whole, blended, decoded when first drawn, as before;\n"
            "           SCENE: " +
            sdl::benchSceneNames() + "\n";
 }

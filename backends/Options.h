@@ -9,7 +9,7 @@ struct Options {
     bool help = false;
     bool verbose = false;
     bool captions = false;      // --captions: each sprite's picture name drawn over it
-    bool wholePictures = false; // --whole-pictures: the window draws pictures untrimmed, for comparisons
+    bool wholePictures = false; // --whole-pictures: the window draws pictures as before, for comparisons
     std::string script;         // --script FILE, "-" for standard input
     std::string dataPath;       // --data PATH
     std::string assetsDir;      // --assets DIR

@@ -162,7 +162,9 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
             renderer.render(list);
         };
         // After a frame is shown: a few pictures of the scene to come are got ready.
-        auto prepareAhead = [&] { engine.preloader().prepareSome(renderer, kPrepareSeconds); };
+        auto prepareAhead = [&] {
+            if (!config.wholePictures) engine.preloader().prepareSome(renderer, kPrepareSeconds);
+        };
         // A scripted frame: the window's events taken, the frame drawn and shown.
         auto showFrame = [&] {
             SDL_PumpEvents();

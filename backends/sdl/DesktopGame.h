@@ -17,7 +17,7 @@ struct DesktopConfig {
     std::uint32_t seed = 0;
     bool verbose = false;
     bool captions = false;      // start with each sprite's picture name drawn over it (F1 toggles)
-    bool wholePictures = false; // pictures drawn untrimmed and blended, as before trimming
+    bool wholePictures = false; // pictures whole, blended and decoded when first drawn, as before
 };
 
 // The game in a desktop window: portrait, scaled down to fit the screen, resizable

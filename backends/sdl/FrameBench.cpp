@@ -4,6 +4,7 @@
 #include "backends/headless/Script.h"
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -11,7 +12,6 @@
 #include <iostream>
 #include <sstream>
 #include <vector>
-
 
 namespace sdl {
 namespace {
@@ -97,7 +97,7 @@ int runFrameBench(eng::Engine& engine, const AppHooks& hooks, const BenchScene& 
     headless::ScenarioRunner runner(engine, options, hooks, out, err);
     bool counting = false;
     int counted = 0;
-    double wallStart = 0, wall = 0, cpuStart = 0, cpu = 0;
+    double wallStart = 0, wall = 0, cpuStart = 0, cpu = 0, last = 0, longest = 0;
     auto wallNow = [] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };
@@ -105,7 +105,11 @@ int runFrameBench(eng::Engine& engine, const AppHooks& hooks, const BenchScene& 
     fh.afterFrame = [&] {
         if (counting && counted >= frames) return; // the rest of the round is not drawn
         window.drawFrame();
-        if (counting && ++counted == frames) {
+        if (!counting) return;
+        double now = wallNow();
+        longest = std::max(longest, now - last);
+        last = now;
+        if (++counted == frames) {
             wall = wallNow() - wallStart;
             cpu = processCpuSeconds() - cpuStart;
         }
@@ -116,17 +120,18 @@ int runFrameBench(eng::Engine& engine, const AppHooks& hooks, const BenchScene& 
         return 1;
     }
     counting = true;
-    wallStart = wallNow();
+    wallStart = last = wallNow();
     cpuStart = processCpuSeconds();
     while (counted < frames)
         if (runner.run(during) != 0) return 1;
     Resident memory = resident();
     char line[320];
     std::snprintf(line, sizeof line,
-                  "%s on %s: %d frames in %.2f s: %.1f frames/s, %.2f ms of CPU a frame (all threads); "
-                  "textures %.1f MiB, resident %.0f MB (%.0f MB its own)\n",
+                  "%s on %s: %d frames in %.2f s: %.1f frames/s, %.2f ms of CPU a frame (all threads), "
+                  "the longest %.1f ms; textures %.1f MiB, resident %.0f MB (%.0f MB its own)\n",
                   scene.name.c_str(), window.driver.c_str(), frames, wall, frames / wall, cpu * 1000 / frames,
-                  static_cast<double>(window.textureBytes()) / (1024.0 * 1024.0), memory.all, memory.own);
+                  longest * 1000, static_cast<double>(window.textureBytes()) / (1024.0 * 1024.0), memory.all,
+                  memory.own);
     out << line << std::flush;
     return 0;
 }

@@ -35,8 +35,8 @@ struct BenchWindow {
 // Plays the road to `scene` as a scenario does, drawing every frame, then counts
 // `frames` more frames (each one game step, drawn and presented, nothing waited for)
 // and prints frames per second, CPU milliseconds per frame of the whole process (every
-// thread, the GL driver's too), the texture memory and the resident memory. Returns the
-// exit status: 1 when the road does not reach the scene.
+// thread, the GL driver's too), the longest frame, the texture memory and the resident
+// memory. Returns the exit status: 1 when the road does not reach the scene.
 int runFrameBench(eng::Engine& engine, const AppHooks& hooks, const BenchScene& scene, int frames,
                   const BenchWindow& window, std::ostream& out, std::ostream& err);
 
