@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/GameLoop.h"
+#include "engine/PicturePreloader.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -177,6 +178,8 @@ void WebGame::frame() {
         loop_->runFrame(seconds(), &list_);
     }
     bool complete = renderer_->render(list_, width_, height_);
+    // The scene to come's pictures, handed to the browser to decode a few at a time.
+    engine_->preloader().prepareSome(*renderer_, 0.002);
     if (!firstFrameShown_ && complete && !list_.quads.empty()) {
         firstFrameShown_ = true;
         makeover_page_first_frame();

@@ -15,11 +15,17 @@ int makeover_picture_request(const char* path);
 int makeover_picture_state(int handle, int* width, int* height);
 char* makeover_picture_failure(int handle);
 int makeover_picture_upload(int handle);
+int makeover_picture_pixels(int handle, unsigned char* rgba);
+void makeover_picture_crop(int handle, int x, int y, int width, int height);
 void makeover_picture_forget(int handle);
 }
 
 namespace web {
 namespace {
+
+// Decodes the preloader's pictures may have under way at once, so their decoded
+// copies, waiting for the upload, stay few.
+constexpr std::size_t kPreparingAtOnce = 4;
 
 constexpr GLenum kUnpackPremultiply = 0x9241; // UNPACK_PREMULTIPLY_ALPHA_WEBGL
 constexpr int kFloatsPerVertex = 8;
@@ -142,15 +148,16 @@ WebRenderer::~WebRenderer() {
     if (program_) glDeleteProgram(program_);
 }
 
-unsigned WebRenderer::picture(const std::string& name, bool& waiting) {
-    Picture& p = pictures_[name];
-    p.lastDrawn = frame_;
-    if (p.texture || p.failed) return p.texture;
+WebRenderer::Picture& WebRenderer::picture(const std::string& name, bool& waiting) {
+    auto [it, fresh] = pictures_.try_emplace(name);
+    Picture& p = it->second;
+    if (fresh) budget_.hold(name, 0);
+    if (p.done) return p;
     if (!p.handle) {
         if (!assets_.exists(name)) {
             assets_.reportProblem(name, "missing picture", "no such file in " + assets_.dir());
-            p.failed = true;
-            return 0;
+            p.done = true;
+            return p;
         }
         p.handle = makeover_picture_request(assets_.path(name).c_str());
     }
@@ -158,23 +165,57 @@ unsigned WebRenderer::picture(const std::string& name, bool& waiting) {
     int state = makeover_picture_state(p.handle, &w, &h);
     if (state == 0) {
         waiting = true;
-        return 0;
+        return p;
     }
     if (state == 1 && w > 0 && h > 0) {
-        p.texture = newTexture();
-        makeover_picture_upload(p.handle);
-        p.width = w;
-        p.height = h;
-        textureBytes_ += static_cast<std::size_t>(w) * h * 4;
+        if (!p.boxKnown) {
+            // The step after decoding: the box that shows, from the pixels' alpha.
+            p.boxKnown = true;
+            std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4);
+            p.trim = makeover_picture_pixels(p.handle, rgba.data())
+                         ? eng::PictureTrim::find(rgba.data(), w, h)
+                         : eng::PictureTrim{w, h, 0, 0, w, h, false};
+            if (!p.trim.empty() && !p.trim.whole()) {
+                makeover_picture_crop(p.handle, p.trim.x, p.trim.y, p.trim.boxWidth, p.trim.boxHeight);
+                waiting = true;
+                return p;
+            }
+        }
+        if (!p.trim.empty()) upload(name, p);
     } else {
         char* why = makeover_picture_failure(p.handle);
         assets_.reportProblem(name, "broken picture", why ? why : "empty picture");
         std::free(why);
-        p.failed = true;
     }
     makeover_picture_forget(p.handle);
     p.handle = 0;
-    return p.texture;
+    p.done = true;
+    return p;
+}
+
+void WebRenderer::upload(const std::string& name, Picture& p) {
+    p.texture = newTexture();
+    makeover_picture_upload(p.handle);
+    budget_.hold(name, static_cast<std::size_t>(p.trim.boxWidth) * p.trim.boxHeight * 4);
+}
+
+void WebRenderer::prepare(const std::string& name) {
+    preparing_.push_back(name);
+}
+
+void WebRenderer::advancePreparing() {
+    std::size_t underWay = 0;
+    for (auto it = preparing_.begin(); it != preparing_.end() && underWay < kPreparingAtOnce;) {
+        bool waiting = false;
+        picture(*it, waiting);
+        budget_.prepared(*it); // kept, under way or done, until the scene it is for has gone
+        if (waiting) {
+            ++underWay;
+            ++it;
+        } else {
+            it = preparing_.erase(it);
+        }
+    }
 }
 
 unsigned WebRenderer::label(const eng::Bitmap& b) {
@@ -194,34 +235,42 @@ unsigned WebRenderer::label(const eng::Bitmap& b) {
     return l.texture;
 }
 
-unsigned WebRenderer::textureFor(const eng::DrawQuad& q, bool& waiting) {
-    if (q.bitmap) return label(*q.bitmap);
-    if (!q.picture.empty()) return picture(q.picture, waiting);
-    return white_;
+void WebRenderer::batch(unsigned texture, bool additive, bool opaque) {
+    if (texture == batchTexture_ && additive == batchAdditive_ && opaque == batchOpaque_) return;
+    flush();
+    batchTexture_ = texture;
+    batchAdditive_ = additive;
+    batchOpaque_ = opaque;
 }
 
 void WebRenderer::flush() {
     if (vertices_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    if (batchAdditive_)
-        glBlendFunc(GL_ONE, GL_ONE);
-    else
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // An opaque picture at full opacity covers what is below: nothing to blend.
+    if (batchOpaque_) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        if (batchAdditive_)
+            glBlendFunc(GL_ONE, GL_ONE);
+        else
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));
     vertices_.clear();
 }
 
-void WebRenderer::addQuad(const eng::DrawQuad& q) {
-    const eng::Affine& m = q.transform;
-    float w = q.size.width, h = q.size.height;
+void WebRenderer::addQuad(const eng::DrawQuad& shape, const eng::Color4& color) {
+    const eng::Affine& m = shape.transform;
+    float w = shape.size.width, h = shape.size.height;
     if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h)) return;
     for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
         if (!std::isfinite(v)) return;
-    float a = unit(q.color.a);
+    float a = unit(color.a);
     if (a <= 0) return;
-    float r = unit(q.color.r) * a, g = unit(q.color.g) * a, b = unit(q.color.b) * a;
+    float r = unit(color.r) * a, g = unit(color.g) * a, b = unit(color.b) * a;
     // Local y = 0 is the bottom of the picture, which is v1 (v runs down the picture).
     struct Corner {
         float x, y, u, v;
@@ -230,40 +279,51 @@ void WebRenderer::addQuad(const eng::DrawQuad& q) {
         eng::Vec2 p = m.apply({lx, ly});
         return Corner{p.x, p.y, u, v};
     };
-    Corner bl = corner(0, 0, q.u0, q.v1), br = corner(w, 0, q.u1, q.v1);
-    Corner tl = corner(0, h, q.u0, q.v0), tr = corner(w, h, q.u1, q.v0);
+    Corner bl = corner(0, 0, shape.u0, shape.v1), br = corner(w, 0, shape.u1, shape.v1);
+    Corner tl = corner(0, h, shape.u0, shape.v0), tr = corner(w, h, shape.u1, shape.v0);
     for (const Corner& c : {bl, br, tr, bl, tr, tl})
         vertices_.insert(vertices_.end(), {c.x, c.y, c.u, c.v, r, g, b, a});
 }
 
+void WebRenderer::drawPicture(const eng::DrawQuad& q, bool& waiting) {
+    Picture& p = picture(q.picture, waiting);
+    budget_.drawn(q.picture);
+    if (!p.texture) return;
+    batch(p.texture, q.additive, p.trim.opaque && !q.additive && unit(q.color.a) >= 1);
+    if (p.trim.whole()) {
+        addQuad(q, q.color);
+        return;
+    }
+    // Only the box was uploaded: the part of the quad where it lies, from its texture.
+    eng::DrawQuad cut;
+    if (p.trim.cut(q, cut)) addQuad(cut, q.color);
+}
+
 bool WebRenderer::render(const eng::DrawList& list, int width, int height) {
-    ++frame_;
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     if (!program_) return true;
     glUseProgram(program_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    budget_.beginFrame(list.scene);
     for (auto& [b, l] : labels_) l.used = false;
     bool waiting = false;
     for (const eng::DrawQuad& q : list.quads) {
-        unsigned tex = textureFor(q, waiting);
-        if (!tex) continue;
-        if (tex != batchTexture_ || q.additive != batchAdditive_) {
-            flush();
-            batchTexture_ = tex;
-            batchAdditive_ = q.additive;
+        if (!q.bitmap && !q.picture.empty()) {
+            drawPicture(q, waiting);
+            continue;
         }
-        addQuad(q);
+        unsigned tex = q.bitmap ? label(*q.bitmap) : white_;
+        if (!tex) continue;
+        batch(tex, q.additive, false);
+        addQuad(q, q.color);
     }
     if (list.fadeBlack > 0) {
         eng::DrawQuad fade;
         fade.size = eng::Director::kDesignSize;
-        fade.color = {0, 0, 0, list.fadeBlack};
-        if (batchTexture_ != white_ || batchAdditive_) flush();
-        batchTexture_ = white_;
-        batchAdditive_ = false;
-        addQuad(fade);
+        batch(white_, false, false);
+        addQuad(fade, {0, 0, 0, list.fadeBlack});
     }
     flush();
     batchTexture_ = 0;
@@ -276,21 +336,17 @@ bool WebRenderer::render(const eng::DrawList& list, int width, int height) {
             ++it;
         }
     }
-    trimTextures();
+    advancePreparing();
+    releaseOverflow();
     return !waiting;
 }
 
-void WebRenderer::trimTextures() {
-    if (textureBytes_ <= budget_) return;
-    std::vector<std::map<std::string, Picture>::iterator> old;
-    for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
-        if (it->second.texture && it->second.lastDrawn < frame_) old.push_back(it);
-    std::sort(old.begin(), old.end(),
-              [](auto x, auto y) { return x->second.lastDrawn < y->second.lastDrawn; });
-    for (auto it : old) {
-        if (textureBytes_ <= budget_) break;
-        glDeleteTextures(1, &it->second.texture);
-        textureBytes_ -= static_cast<std::size_t>(it->second.width) * it->second.height * 4;
+void WebRenderer::releaseOverflow() {
+    for (const std::string& name : budget_.overflow()) {
+        auto it = pictures_.find(name);
+        if (it == pictures_.end()) continue;
+        if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+        if (it->second.handle) makeover_picture_forget(it->second.handle);
         pictures_.erase(it);
     }
 }

@@ -70,6 +70,59 @@ mergeInto(LibraryManager.library, {
     return ptr;
   },
 
+  // Copies the decoded picture's pixels (RGBA, straight alpha, row 0 at the top) to
+  // ptr, width x height x 4 bytes, through a 2D canvas. Only the alpha is read from
+  // them (the canvas keeps colours premultiplied); 0 when there are none to give.
+  makeover_picture_pixels__deps: ['$MakeoverPictures'],
+  makeover_picture_pixels: function(handle, ptr) {
+    var item = MakeoverPictures.items[handle];
+    if (!item || !item.bitmap) return 0;
+    try {
+      var canvas = MakeoverPictures.scratch;
+      if (!canvas) {
+        canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
+        MakeoverPictures.scratch = canvas;
+      }
+      canvas.width = item.width;
+      canvas.height = item.height;
+      var context = canvas.getContext('2d', {willReadFrequently: true});
+      context.drawImage(item.bitmap, 0, 0);
+      HEAPU8.set(context.getImageData(0, 0, item.width, item.height).data, ptr);
+      // A canvas this size is not kept for nothing.
+      canvas.width = canvas.height = 1;
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  // Replaces the decoded picture with its box (x, y, w, h): state 0 until that is
+  // ready, as stored, then 1 with the box's size.
+  makeover_picture_crop__deps: ['$MakeoverPictures'],
+  makeover_picture_crop: function(handle, x, y, w, h) {
+    var item = MakeoverPictures.items[handle];
+    if (!item || !item.bitmap) return;
+    var whole = item.bitmap;
+    item.bitmap = null;
+    item.state = 0;
+    MakeoverPictures.decoding++;
+    createImageBitmap(whole, x, y, w, h, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'})
+        .then(function(box) {
+          item.bitmap = box;
+          item.width = w;
+          item.height = h;
+          item.state = 1;
+        }, function(e) {
+          item.state = -1;
+          item.why = e && e.message ? e.message : 'cannot cut the picture to its box';
+        })
+        .then(function() {
+          whole.close();
+          MakeoverPictures.decoding--;
+          if (!(handle in MakeoverPictures.items) && item.bitmap) item.bitmap.close();
+        });
+  },
+
   // Fills the bound 2D texture with the decoded picture, premultiplied as the
   // renderer blends, then lets the decoded copy go.
   makeover_picture_upload__deps: ['$MakeoverPictures', '$GL'],
