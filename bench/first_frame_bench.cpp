@@ -51,6 +51,10 @@ void BM_ActivityFirstFrame(benchmark::State& state) {
                 renderer.render(list);
                 state.PauseTiming();
                 state.counters["quads"] = static_cast<double>(list.quads.size());
+                // What the renderer holds then: the loading scene's pictures, and the
+                // activity's, all of them when prepared ahead.
+                state.counters["textureMiB"] =
+                    static_cast<double>(renderer.textureBytes()) / (1024.0 * 1024.0);
             }
             SDL_DestroyRenderer(r);
             SDL_FreeSurface(surface);
