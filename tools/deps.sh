@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
-# "deps.sh web" also installs what the browser game and its test need.
+# "deps.sh web" also installs what the browser game and its test need; "deps.sh test"
+# also what only the tests need (clang with libFuzzer for the fuzz targets).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
   fonts-dejavu-core fonts-comic-neue lame
   xvfb xauth xdotool
 )
+if [ "${1:-}" = "test" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 if [ "${1:-}" = "web" ]; then
   # Emscripten (with the acorn it runs its optimiser with), Node.js, and Chromium for the test.
   packages+=(emscripten node-acorn binaryen nodejs chromium python3)

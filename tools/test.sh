@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-"$root/tools/deps.sh"
+"$root/tools/deps.sh" test
 
 export SDL_AUDIODRIVER=dummy
 
