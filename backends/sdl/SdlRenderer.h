@@ -22,7 +22,9 @@ namespace sdl {
 // of scenes gone are let go (TextureBudget).
 class SdlRenderer : public eng::PictureHost {
   public:
-    static constexpr std::size_t kTextureBudget = 40u << 20;
+    // An activity with every picture it can show prepared fits (the photo, the largest,
+    // needs 31 MiB, kept as long as it runs); pictures of scenes gone beyond it go.
+    static constexpr std::size_t kTextureBudget = 24u << 20;
 
     SdlRenderer(SDL_Renderer* renderer, std::string assetsDir);
     ~SdlRenderer() override;
