@@ -22,8 +22,8 @@ namespace sdl {
 // of scenes gone are let go (TextureBudget).
 class SdlRenderer : public eng::PictureHost {
   public:
-    // An activity with every picture it can show prepared fits (the photo, the largest,
-    // needs 31 MiB, kept as long as it runs); pictures of scenes gone beyond it go.
+    // Past it the pictures of scenes gone go; the scene on screen keeps all of its own
+    // whatever they come to (the photo's, every one it can show prepared: 31 MiB).
     static constexpr std::size_t kTextureBudget = 24u << 20;
 
     SdlRenderer(SDL_Renderer* renderer, std::string assetsDir);
