@@ -34,7 +34,7 @@ void TextureBudget::prepared(const std::string& picture) {
 }
 
 bool TextureBudget::kept(const Entry& e) const {
-    return e.drawnIn == changes_ || (e.preparedIn > 0 && changes_ <= e.preparedIn + 1);
+    return e.drawnIn == changes_ || (e.preparedIn > 0 && changes_ <= e.preparedIn + 2);
 }
 
 std::vector<std::string> TextureBudget::overflow() {

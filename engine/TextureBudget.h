@@ -10,10 +10,11 @@ namespace eng {
 
 // Which pictures a renderer keeps decoded or uploaded. Every one while the total fits
 // the budget; past it, those drawn longest ago go first, but never one the scene on
-// screen has drawn, nor one prepared for the scene to come (kept until the scene
-// after the one it was prepared in has gone), so a scene never waits for its own
-// pictures twice. The renderer tells it what it holds, draws and prepares, and frees
-// what overflow() names.
+// screen has drawn, nor one prepared for a scene to come: that is kept through the
+// next two scenes shown (a loading scene asks for its activity's pictures as it is
+// built, while the scene before it still fades out), so a scene never waits for its
+// own pictures twice. The renderer tells it what it holds, draws and prepares, and
+// frees what overflow() names.
 class TextureBudget {
   public:
     explicit TextureBudget(std::size_t bytes) : limit_(bytes) {}

@@ -38,6 +38,8 @@ class SdlRenderer : public eng::PictureHost {
     void setTrimming(bool on);
     // Bytes of texture memory held now (4 a pixel of every picture and label uploaded).
     std::size_t textureBytes() const;
+    // The picture is loaded (or known not to load): drawing it now waits for nothing.
+    bool ready(const std::string& picture) const { return pictures_.count(picture) > 0; }
 
   private:
     struct Label {

@@ -2,8 +2,14 @@
 // pictures look as they do whole, opaque ones cover what is below, and pictures
 // prepared ahead are ready before their first frame.
 
+#include "app/SceneFlow.h"
+#include "app/StoredKeys.h"
 #include "backends/sdl/SdlRenderer.h"
+#include "engine/Director.h"
 #include "engine/Engine.h"
+#include "engine/PicturePreloader.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -166,6 +172,51 @@ TEST_F(SdlRendererTest, PreparedPicturesAreUploadedBeforeTheirFirstFrame) {
     }
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);
+}
+
+// The window's way into an activity: the loading scene fades in over the scene before
+// it and asks for the activity's pictures as it is built; a few are prepared after
+// each frame. When the activity shows, every picture it can show is there, and kept
+// for as long as it runs, even the photo's, which exceed the texture budget.
+TEST(SdlRendererAhead, AnActivityShowsWithEveryPictureReady) {
+    for (int girl = 0; girl < 4; ++girl) {
+        SCOPED_TRACE(girl);
+        eng::EngineConfig config;
+        config.assetsDir = MAKEOVER_ASSETS_DIR;
+        eng::Engine engine(config);
+        eng::Director& d = engine.director();
+        engine.settings().setInt(keys::kCharacter, girl);
+        d.runWithScene(std::make_unique<eng::Scene>());
+        d.step(1.0 / 60);
+        flow::toLoading();
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+        {
+            sdl::SdlRenderer renderer(r, "");
+            eng::DrawList list;
+            // The scene before, the loading scene, then the activity.
+            int frames = 0, changes = 0;
+            for (std::uint64_t shown = 0; frames < 60 * 12 && changes < 3; ++frames) {
+                d.step(1.0 / 60);
+                d.buildDrawList(list);
+                if (list.scene != shown) ++changes, shown = list.scene;
+                if (changes == 3) break;
+                renderer.render(list);
+                engine.preloader().prepareSome(renderer, 0.004);
+            }
+            ASSERT_EQ(changes, 3);
+            EXPECT_GT(frames, 7 * 60);
+            for (int shown = 0; shown < 120; ++shown) {
+                renderer.render(list);
+                d.step(1.0 / 60);
+                d.buildDrawList(list);
+            }
+            for (const std::string& picture : flow::activityPictures(girl))
+                EXPECT_TRUE(renderer.ready(picture)) << picture;
+        }
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(surface);
+    }
 }
 
 } // namespace

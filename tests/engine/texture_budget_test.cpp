@@ -48,15 +48,13 @@ TEST(TextureBudget, TheSceneOnScreenKeepsEveryPictureItDrew) {
 TEST(TextureBudget, PicturesPreparedForTheNextSceneAreKeptUntilItHasGone) {
     eng::TextureBudget b(20);
     frame(b, 1, {"home"});
-    // The loading scene prepares the activity's pictures: over the budget, and kept.
-    b.beginFrame(2);
-    b.hold("bar", 10);
-    b.drawn("bar");
+    // The loading scene, built while the home still fades out, prepares the activity's
+    // pictures: over the budget, and kept.
     for (const char* p : {"girl", "dress", "shoes"}) {
         b.hold(p, 10);
         b.prepared(p);
     }
-    EXPECT_EQ(b.overflow(), Names{"home"});
+    EXPECT_EQ(frame(b, 2, {"bar"}), Names{"home"});
     EXPECT_EQ(b.bytes(), 40u);
     // The activity shows and draws two of them: nothing it was given goes, only the bar.
     EXPECT_EQ(frame(b, 3, {"girl", "dress"}), Names{"bar"});
