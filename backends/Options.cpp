@@ -28,8 +28,9 @@ std::string usage() {
            "       makeover --headless --script FILE|- [--fps N] [--captions] [options]\n"
            "           runs a scenario script with no window; --captions names the\n"
            "           picture of every sprite in its screenshots\n"
-           "       makeover --bench SCENE [--frames N] [--whole-pictures] [--assets DIR]\n"
-           "           reaches SCENE and measures N frames (default 600) drawn in the window, vsync off;\n"
+           "       makeover --bench SCENE|FILE.txt [--frames N] [--whole-pictures] [--assets DIR]\n"
+           "           reaches SCENE (or plays the script) and measures N frames (default 600) drawn\n"
+           "           in the window, vsync off;\n"
            "           --whole-pictures draws pictures whole, blended, decoded when first drawn, as before;\n"
            "           SCENE: " +
            sdl::benchSceneNames() + "\n";
@@ -89,10 +90,7 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             if (!value(out.record)) return false;
         } else if (a == "--bench") {
             if (!value(out.bench)) return false;
-            if (!sdl::findBenchScene(out.bench)) {
-                error = "--bench takes one of " + sdl::benchSceneNames() + ", not '" + out.bench + "'";
-                return false;
-            }
+            if (!sdl::findBenchScene(out.bench, error)) return false;
         } else if (a == "--frames") {
             if (!whole(1, 1000000)) return false;
             out.benchFrames = static_cast<int>(n);

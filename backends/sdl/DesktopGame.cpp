@@ -179,8 +179,13 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
             bw.textureBytes = [&] { return renderer.textureBytes(); };
             SDL_RendererInfo info{};
             if (SDL_GetRendererInfo(w.renderer, &info) == 0 && info.name) bw.driver = info.name;
-            status = runFrameBench(engine, hooks, *findBenchScene(config.benchScene), config.benchFrames, bw,
-                                   std::cout, std::cerr);
+            std::string error;
+            if (auto scene = findBenchScene(config.benchScene, error)) {
+                status = runFrameBench(engine, hooks, *scene, config.benchFrames, bw, std::cout, std::cerr);
+            } else {
+                std::cerr << "makeover: " << error << "\n";
+                status = 2;
+            }
         } else if (!config.scriptPath.empty()) {
             // A scenario drives the window: the same frames as headless, drawn for real.
             headless::Script script;

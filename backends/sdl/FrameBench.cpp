@@ -74,10 +74,18 @@ bool parse(const std::string& text, headless::Script& out, std::ostream& err) {
 
 } // namespace
 
-const BenchScene* findBenchScene(const std::string& name) {
+std::optional<BenchScene> findBenchScene(const std::string& name, std::string& error) {
     for (const BenchScene& s : scenes())
-        if (name == s.name) return &s;
-    return nullptr;
+        if (name == s.name) return s;
+    if (name.size() > 4 && name.ends_with(".txt")) {
+        std::ifstream in(name);
+        std::stringstream text;
+        if (in && text << in.rdbuf()) return BenchScene{name, text.str(), ""};
+        error = "--bench cannot read the script " + name;
+        return std::nullopt;
+    }
+    error = "--bench takes one of " + benchSceneNames() + " or a script FILE.txt, not '" + name + "'";
+    return std::nullopt;
 }
 
 std::string benchSceneNames() {

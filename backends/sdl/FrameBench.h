@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -21,8 +22,11 @@ struct BenchScene {
     std::string during; // played again and again while the frames are counted
 };
 
-// The scene of that name, or null; and every name, for the usage message.
-const BenchScene* findBenchScene(const std::string& name);
+// The scene of that name; or, for a name ending in ".txt", that scenario script as
+// the road (ending where the frames are counted, nothing played meanwhile). Nothing,
+// with the reason, for another name or a script that cannot be read.
+std::optional<BenchScene> findBenchScene(const std::string& name, std::string& error);
+// Every scene's name, for the usage message.
 std::string benchSceneNames();
 
 // What the frame benchmark needs of the window.

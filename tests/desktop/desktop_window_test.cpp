@@ -222,9 +222,16 @@ TEST_F(DesktopWindow, FrameBenchmarkReachesEachOfItsScenesAndMeasures) {
         EXPECT_NE(line.find(" ms of CPU a frame"), std::string::npos) << line;
         EXPECT_NE(line.find("resident "), std::string::npos) << line;
     }
-    // A scene it has no road to, and options that do not go with it, are malformed.
-    for (const char* args : {"--bench Scene_Nowhere", "--frames 10", "--bench Scene_Home --headless",
-                             "--bench Scene_Home --frames 0"}) {
+    // A script of one's own is the road: the frames are counted where it ends.
+    std::ofstream(dir_ / "splash.txt") << "wait 0.5\nexpect scene Scene_Splash\n";
+    Result own =
+        testsupport::runCommand(onDisplay(game("--bench " + (dir_ / "splash.txt").string() + " --frames 3")));
+    ASSERT_EQ(own.status, 0) << own.output;
+    EXPECT_NE(own.output.find("splash.txt on "), std::string::npos) << own.output;
+    // A scene it has no road to, a script it cannot read, and options that do not go
+    // with it are malformed.
+    for (const char* args : {"--bench Scene_Nowhere", "--bench /nowhere/road.txt", "--frames 10",
+                             "--bench Scene_Home --headless", "--bench Scene_Home --frames 0"}) {
         Result bad = testsupport::runCommand(game(args));
         EXPECT_EQ(bad.status, 2) << args << "\n" << bad.output;
     }
