@@ -1,6 +1,7 @@
 // One frame of the fish game while the fish swim, the bubbles rise and the food comes
 // and goes; a new game starts before the countdown ends.
 
+#include "bench/BenchEngine.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
@@ -12,10 +13,7 @@
 namespace {
 
 void BM_FishGameFrame(benchmark::State& state) {
-    eng::EngineConfig c;
-    c.assetsDir = MAKEOVER_ASSETS_DIR;
-    c.seed = 1;
-    eng::Engine engine(c);
+    eng::Engine engine(bench::engineConfig());
     eng::Director& d = engine.director();
     d.runWithScene(miniPlay7::createScene());
     for (int i = 0; i < 180; ++i) d.step(1.0 / 60);

@@ -1,5 +1,6 @@
 // One frame of the tools game while tools fly to their boxes and the column turns.
 
+#include "bench/BenchEngine.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
@@ -13,10 +14,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 void BM_ToolsGameFrame(benchmark::State& state) {
-    eng::EngineConfig c;
-    c.assetsDir = MAKEOVER_ASSETS_DIR;
-    c.seed = 1;
-    eng::Engine engine(c);
+    eng::Engine engine(bench::engineConfig());
     eng::Director& d = engine.director();
     d.runWithScene(miniPlay3::createScene());
     eng::DrawList list;
