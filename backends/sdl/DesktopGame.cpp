@@ -6,6 +6,7 @@
 #include "backends/native/SqliteStore.h"
 #include "backends/sdl/BrowserOpener.h"
 #include "backends/sdl/FrameBench.h"
+#include "backends/sdl/GlProbe.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SessionRecorder.h"
@@ -27,6 +28,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -60,8 +62,18 @@ struct Window {
     }
 };
 
+// SDL's own software renderer draws the window when the GL would be drawn by the
+// processor anyway: drawing straight into the window it spends a fraction of the
+// time a software GL does (2.4 against 17 ms a frame in the dress-up) and none of the
+// GL's memory. SDL_RENDER_DRIVER, when the player sets it, decides instead.
+bool drawInSoftware() {
+    if (SDL_getenv("SDL_RENDER_DRIVER")) return false;
+    std::optional<std::string> gl = probeGlRenderer();
+    return !gl || softwareGl(*gl);
+}
+
 // Portrait at 640 x 1096, scaled down to fit the screen's usable area.
-bool openWindow(Window& w, bool vsync) {
+bool openWindow(Window& w, bool vsync, bool software) {
     SDL_Rect usable{0, 0, 640, 1096};
     SDL_GetDisplayUsableBounds(0, &usable);
     float scale = std::min({1.0f, (usable.h - 40) / 1096.0f, usable.w / 640.0f});
@@ -71,6 +83,12 @@ bool openWindow(Window& w, bool vsync) {
                                 SDL_WINDOW_RESIZABLE);
     if (!w.window) return false;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, vsync ? "1" : "0");
+    if (software) {
+        // Into the window itself, not through a GL texture SDL would make for it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+        return w.renderer != nullptr;
+    }
     w.renderer =
         SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
@@ -104,6 +122,7 @@ bool asked(const std::string& driver) {
 } // namespace
 
 int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
+    const bool software = drawInSoftware();
     // Probing for a display makes the video libraries complain on their own.
     StderrCapture quiet;
     std::string noDisplay;
@@ -126,7 +145,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
     {
         Window w;
         const bool bench = !config.benchScene.empty();
-        if (!openWindow(w, !bench)) {
+        if (!openWindow(w, !bench, software)) {
             std::cerr << "makeover: cannot open the window: " << SDL_GetError() << "\n";
             IMG_Quit();
             SDL_Quit();

@@ -27,8 +27,9 @@ struct DesktopConfig {
 // the window ends it. Frames are fixed steps of 1/60 s, so a recorded session replays headless
 // to the same state; the loop draws once a step and sleeps until the next is due.
 // With no display (or only SDL's invisible drivers, unless SDL_VIDEODRIVER names
-// them) it says so in one line. The frame benchmark (FrameBench.h) runs with vsync
-// off. Returns the process's exit status.
+// them) it says so in one line. A GL drawn by the processor is passed over for
+// SDL's software renderer (GlProbe.h) unless SDL_RENDER_DRIVER names one. The frame
+// benchmark (FrameBench.h) runs with vsync off. Returns the process's exit status.
 int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks);
 
 } // namespace sdl

@@ -93,25 +93,38 @@ Difference compare(const fs::path& a, const fs::path& b) {
     return d;
 }
 
+// Under Xvfb the GL is llvmpipe, drawn by the processor, so the window draws with
+// SDL's software renderer; SDL_RENDER_DRIVER=opengl makes it draw through the GL.
+struct Renderer {
+    const char* name;
+    const char* env; // what the game is started with
+};
+const Renderer kRenderers[] = {{"software", ""}, {"opengl", "SDL_RENDER_DRIVER=opengl "}};
+
 TEST_F(DesktopWindow, ShowsWhatTheHeadlessRunnerShows) {
     std::ofstream(dir_ / "road.txt")
         << std::ifstream(fs::path(MAKEOVER_TESTS_DIR) / "desktop" / "road.txt").rdbuf();
     std::string script = (dir_ / "road.txt").string();
-    Result window = testsupport::runCommand(
-        "cd " + dir_.string() + "/ && mkdir -p window && cd window && " +
-        onDisplay(game("--data " + (dir_ / "w.db").string() + " --script " + script)));
-    ASSERT_EQ(window.status, 0) << window.output;
     Result headless = testsupport::runCommand(
         "cd " + dir_.string() + " && mkdir -p headless && cd headless && " +
         game("--headless --data " + (dir_ / "h.db").string() + " --script " + script));
     ASSERT_EQ(headless.status, 0) << headless.output;
-    // Two renderers sample and blend a little differently; the frames must agree
-    // everywhere but at edges.
-    for (const char* shot :
-         {"home.png", "selection.png", "dressup.png", "dress_flying.png", "necklace_flying.png"}) {
-        Difference d = compare(dir_ / "window" / shot, dir_ / "headless" / shot);
-        EXPECT_LT(d.meanAbs, 6.0) << shot;
-        EXPECT_LT(d.farFraction, 0.03) << shot;
+    for (const Renderer& renderer : kRenderers) {
+        SCOPED_TRACE(renderer.name);
+        const std::string run = std::string("window-") + renderer.name;
+        Result window = testsupport::runCommand(
+            "cd " + dir_.string() + "/ && mkdir -p " + run + " && cd " + run + " && " +
+            onDisplay(renderer.env +
+                      game("--data " + (dir_ / (run + ".db")).string() + " --script " + script)));
+        ASSERT_EQ(window.status, 0) << window.output;
+        // Two renderers sample and blend a little differently; the frames must agree
+        // everywhere but at edges.
+        for (const char* shot :
+             {"home.png", "selection.png", "dressup.png", "dress_flying.png", "necklace_flying.png"}) {
+            Difference d = compare(dir_ / run / shot, dir_ / "headless" / shot);
+            EXPECT_LT(d.meanAbs, 6.0) << shot;
+            EXPECT_LT(d.farFraction, 0.03) << shot;
+        }
     }
 }
 
@@ -119,24 +132,39 @@ TEST_F(DesktopWindow, TrimmedPicturesShowWhatWholePicturesShow) {
     std::ofstream(dir_ / "road.txt")
         << std::ifstream(fs::path(MAKEOVER_TESTS_DIR) / "desktop" / "road.txt").rdbuf();
     std::string script = (dir_ / "road.txt").string();
-    for (const char* run : {"trimmed", "whole"}) {
-        Result r = testsupport::runCommand(
-            "cd " + dir_.string() + " && mkdir -p " + run + " && cd " + run + " && " +
-            onDisplay(game(std::string(std::string(run) == "whole" ? "--whole-pictures " : "") + "--data " +
-                           (dir_ / (std::string(run) + ".db")).string() + " --script " + script)));
-        ASSERT_EQ(r.status, 0) << run << "\n" << r.output;
-    }
-    // At rest and in flight, not a pixel differs. The selection's name sign never rests
-    // (it breathes): where a pixel's centre falls on a texel's edge, nearest sampling
-    // may pick the neighbour of the quad cut to the box, as its corners are computed
-    // apart; a few such pixels, no more.
-    for (const char* shot :
-         {"home.png", "dressup.png", "dress_flying.png", "necklace_flying.png", "selection.png"}) {
-        Difference d = compare(dir_ / "trimmed" / shot, dir_ / "whole" / shot);
-        if (std::string(shot) == "selection.png")
-            EXPECT_LT(d.differing, 0.005) << shot;
-        else
-            EXPECT_EQ(d.differing, 0.0) << shot;
+    for (const Renderer& renderer : kRenderers) {
+        SCOPED_TRACE(renderer.name);
+        for (const char* way : {"trimmed", "whole"}) {
+            const std::string run = std::string(renderer.name) + "-" + way;
+            Result r = testsupport::runCommand(
+                "cd " + dir_.string() + " && mkdir -p " + run + " && cd " + run + " && " +
+                onDisplay(renderer.env +
+                          game(std::string(std::string(way) == "whole" ? "--whole-pictures " : "") +
+                               "--data " + (dir_ / (run + ".db")).string() + " --script " + script)));
+            ASSERT_EQ(r.status, 0) << run << "\n" << r.output;
+        }
+        const fs::path trimmed = dir_ / (std::string(renderer.name) + "-trimmed");
+        const fs::path whole = dir_ / (std::string(renderer.name) + "-whole");
+        // At rest not a pixel differs.
+        for (const char* shot : {"home.png", "dressup.png"})
+            EXPECT_EQ(compare(trimmed / shot, whole / shot).differing, 0.0) << shot;
+        // In flight the GL draws the same pixels too. SDL's software renderer rounds
+        // each destination to whole pixels, the box cut from a scaled picture apart
+        // from the whole one: its edges may fall a pixel over.
+        const bool gl = std::string(renderer.name) == "opengl";
+        for (const char* shot : {"dress_flying.png", "necklace_flying.png"}) {
+            Difference d = compare(trimmed / shot, whole / shot);
+            if (gl) {
+                EXPECT_EQ(d.differing, 0.0) << shot;
+            } else {
+                EXPECT_LT(d.differing, 0.02) << shot;
+                EXPECT_LT(d.meanAbs, 0.5) << shot;
+            }
+        }
+        // The selection's name sign never rests (it breathes): where a pixel's centre
+        // falls on a texel's edge, nearest sampling may pick the neighbour of the quad
+        // cut to the box, as its corners are computed apart; a few such pixels, no more.
+        EXPECT_LT(compare(trimmed / "selection.png", whole / "selection.png").differing, 0.005);
     }
 }
 
@@ -213,7 +241,7 @@ TEST_F(DesktopWindow, FrameBenchmarkReachesEachOfItsScenesAndMeasures) {
     Result r = testsupport::runCommand(onDisplay(all + "true"));
     ASSERT_EQ(r.status, 0) << r.output;
     for (const std::string& scene : scenes) {
-        // "Scene_Home on opengl: 3 frames in 0.01 s: 300.0 frames/s, 12.00 ms of CPU a frame ..."
+        // "Scene_Home on software: 3 frames in 0.01 s: 300.0 frames/s, 12.00 ms of CPU a frame ..."
         std::size_t at = r.output.find(scene + " on ");
         ASSERT_NE(at, std::string::npos) << scene << "\n" << r.output;
         std::string line = r.output.substr(at, r.output.find('\n', at) - at);
@@ -222,6 +250,13 @@ TEST_F(DesktopWindow, FrameBenchmarkReachesEachOfItsScenesAndMeasures) {
         EXPECT_NE(line.find(" ms of CPU a frame"), std::string::npos) << line;
         EXPECT_NE(line.find("resident "), std::string::npos) << line;
     }
+    // On a GL drawn by the processor the window draws with SDL's own renderer, unless
+    // the player names one.
+    EXPECT_NE(r.output.find("Scene_Home on software: "), std::string::npos) << r.output;
+    Result named = testsupport::runCommand(
+        onDisplay("SDL_RENDER_DRIVER=opengl " + game("--bench Scene_Home --frames 3")));
+    ASSERT_EQ(named.status, 0) << named.output;
+    EXPECT_NE(named.output.find("Scene_Home on opengl: "), std::string::npos) << named.output;
     // A script of one's own is the road: the frames are counted where it ends.
     std::ofstream(dir_ / "splash.txt") << "wait 0.5\nexpect scene Scene_Splash\n";
     Result own =
