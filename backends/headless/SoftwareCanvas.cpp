@@ -3,10 +3,12 @@
 #include "engine/PictureTrim.h"
 #include "engine/TextureCache.h"
 
-#include <stb_image_write.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -23,6 +25,35 @@ constexpr int kMaxSide = 16384;
 float unit(float v) {
     return v > 0 ? (v < 1 ? v : 1) : 0;
 } // also maps NaN to 0
+
+// The frame is opaque: RGB (each pixel's fourth byte left out), rows unfiltered, a
+// light compression. Flat colours pack as small as with heavier settings in a
+// fraction of the time. Apart so nothing with a destructor lives across libpng's
+// jump back on an error (a full disk).
+bool writeRows(std::FILE* file, int width, int height, const std::uint8_t* rgba) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_compression_level(png, 3);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    for (int y = 0; y < height; ++y) png_write_row(png, rgba + static_cast<std::size_t>(y) * width * 4);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
 
 bool finite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
@@ -247,16 +278,11 @@ bool SoftwareCanvas::writePng(const std::string& path, std::string* error) const
         std::filesystem::create_directories(parent, ec);
         if (ec) return fail("cannot create folder " + parent.string() + ": " + ec.message());
     }
-    // The frame is opaque: RGB, rows unfiltered, a light compression. Flat colours pack
-    // as small as with stb's defaults in a third of the time.
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width_) * height_ * 3);
-    for (std::size_t i = 0, n = rgb.size() / 3; i < n; ++i)
-        for (int k = 0; k < 3; ++k) rgb[i * 3 + k] = pixels_[i * 4 + k];
-    stbi_write_png_compression_level = 4;
-    stbi_write_force_png_filter = 0;
-    if (!stbi_write_png(path.c_str(), width_, height_, 3, rgb.data(), width_ * 3))
-        return fail("cannot write PNG " + path);
-    return true;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return fail("cannot write PNG " + path);
+    bool written = writeRows(file, width_, height_, pixels_.data());
+    if (std::fclose(file) != 0) written = false;
+    return written || fail("cannot write PNG " + path);
 }
 
 } // namespace eng

@@ -418,6 +418,11 @@ TEST_F(SoftwareCanvasTest, WritePngRoundTripsAndReportsFailure) {
     EXPECT_NE(error.find("white.png"), std::string::npos) << error;
     EXPECT_FALSE(c.writePng((dir / "shots").string(), &error)); // a folder, not a file
     EXPECT_NE(error.find("shots"), std::string::npos) << error;
+    // A full disk: the file opens, its writes fail.
+    if (fs::exists("/dev/full")) {
+        EXPECT_FALSE(c.writePng("/dev/full", &error));
+        EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+    }
 }
 
 } // namespace
