@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format
   libsqlite3-dev libpugixml-dev libstb-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
   googletest libgtest-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev

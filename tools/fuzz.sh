@@ -11,8 +11,9 @@ build="$root/build-fuzz"
 seconds=${MAKEOVER_FUZZ_SECONDS:-30}
 targets=${MAKEOVER_FUZZ_TARGETS:-"fonts_fuzz pictures_fuzz particles_fuzz script_fuzz"}
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAKEOVER_WERROR=ON \
-  -DMAKEOVER_FUZZ=ON >/dev/null
+. "$root/tools/configure.sh"
+CC=clang CXX=clang++ configure_tree "$root" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAKEOVER_WERROR=ON \
+  -DMAKEOVER_FUZZ=ON
 cmake --build "$build" -j"${MAKEOVER_JOBS:-$(nproc)}" --target fuzz_targets assets_pack
 
 # Seeds: real files of each kind, small enough to mutate quickly.

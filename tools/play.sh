@@ -3,6 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAKEOVER_TESTS=OFF -DMAKEOVER_BENCH=OFF >/dev/null
+. "$root/tools/configure.sh"
+configure_tree "$root" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAKEOVER_TESTS=OFF -DMAKEOVER_BENCH=OFF
 cmake --build "$root/build" -j"$(nproc)"
 exec "$root/build/makeover" "$@"

@@ -7,11 +7,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$root/tools/deps.sh" test
+. "$root/tools/configure.sh"
 
 export SDL_AUDIODRIVER=dummy
 
 echo "== build (warnings are errors)"
-cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=Debug -DMAKEOVER_WERROR=ON >/dev/null
+configure_tree "$root" "$root/build-test" -DCMAKE_BUILD_TYPE=Debug -DMAKEOVER_WERROR=ON
 cmake --build "$root/build-test" -j"$jobs"
 echo "== tests"
 ctest --test-dir "$root/build-test" --output-on-failure -j"$jobs"
@@ -23,8 +24,8 @@ echo "== the browser game in headless Chromium"
   MAKEOVER_WEB_DIR="$root/build-web" MAKEOVER_BINARY="$root/build-test/makeover" node --test)
 
 echo "== build with AddressSanitizer + UndefinedBehaviorSanitizer"
-cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DMAKEOVER_WERROR=ON -DMAKEOVER_SANITIZE=ON \
-  -DMAKEOVER_BENCH=OFF >/dev/null
+configure_tree "$root" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DMAKEOVER_WERROR=ON -DMAKEOVER_SANITIZE=ON \
+  -DMAKEOVER_BENCH=OFF
 cmake --build "$root/build-asan" -j"$jobs"
 echo "== tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -13,6 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build-web"
 jobs=$(nproc)
 "$root/tools/deps.sh" web
+. "$root/tools/configure.sh"
 
 # Debian's emcc optimises the JavaScript with acorn, which node-acorn installs here.
 export NODE_PATH=/usr/share/nodejs
@@ -23,13 +24,13 @@ fi
 
 generator=${MAKEOVER_ASSET_GENERATOR:-}
 if [ -z "$generator" ]; then
-  cmake -S "$root" -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DMAKEOVER_TESTS=OFF -DMAKEOVER_BENCH=OFF >/dev/null
+  configure_tree "$root" "$out/host" -DCMAKE_BUILD_TYPE=Release -DMAKEOVER_TESTS=OFF -DMAKEOVER_BENCH=OFF
   cmake --build "$out/host" --target generate_assets -j"$jobs" >/dev/null
   generator="$out/host/asset_tools/generate_assets"
 fi
 
-emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DMAKEOVER_WERROR=ON \
-  -DMAKEOVER_WEB_OUT="$out" -DMAKEOVER_ASSET_GENERATOR="$generator" >/dev/null
+CMAKE_WRAPPER=emcmake configure_tree "$root" "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DMAKEOVER_WERROR=ON \
+  -DMAKEOVER_WEB_OUT="$out" -DMAKEOVER_ASSET_GENERATOR="$generator"
 cmake --build "$out/cmake" -j"$jobs"
 
 if [ "${1:-}" = "serve" ]; then
