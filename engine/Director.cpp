@@ -2,6 +2,7 @@
 
 #include "engine/Captions.h"
 #include "engine/Engine.h"
+#include "engine/PicturePreloader.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 
@@ -10,7 +11,8 @@
 
 namespace eng {
 
-Director::Director(Scheduler& scheduler, Input& input) : scheduler_(scheduler), input_(input) {}
+Director::Director(Scheduler& scheduler, Input& input, PicturePreloader& preloader)
+    : scheduler_(scheduler), input_(input), preloader_(preloader) {}
 
 Director::~Director() {
     transition_.reset();
@@ -156,6 +158,7 @@ void Director::apply(Request& r) {
         stack_.push_back(std::move(r.scene));
     }
     t->incoming->setRunningTree(true);
+    prepareFirstFrame(*t->incoming);
     transition_ = std::move(t);
     if (transition_->seconds <= 0) finishTransition();
 }
@@ -164,6 +167,15 @@ void Director::finishTransition() {
     if (!transition_) return;
     std::unique_ptr<Transition> done = std::move(transition_);
     done->outgoingOwned.reset();
+}
+
+void Director::prepareFirstFrame(const Scene& scene) {
+    DrawList first;
+    scene.visit(first, Affine{}, 1.0f);
+    std::vector<std::string> pictures;
+    for (const DrawQuad& q : first.quads)
+        if (!q.picture.empty()) pictures.push_back(q.picture);
+    preloader_.requestFirst(pictures);
 }
 
 void Director::buildDrawList(DrawList& out) const {
@@ -180,6 +192,8 @@ void Director::buildDrawList(DrawList& out) const {
     }
     if (scene) {
         out.scene = scene->serial();
+        for (const auto& s : stack_)
+            if (s.get() != scene) out.covered.push_back(s->serial());
         scene->visit(out, Affine{}, 1.0f);
     }
     if (captionsShown_) {

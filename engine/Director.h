@@ -11,6 +11,7 @@
 namespace eng {
 
 class Captions;
+class PicturePreloader;
 class Scene;
 class Scheduler;
 
@@ -23,12 +24,14 @@ class Scheduler;
 // scene is frozen at once and destroyed when the fade ends. A push pauses the scene
 // below (actions, timers, input) until the one above is popped; a pop shows the scene
 // below again at once. A new request first completes the transition in progress. No
-// input reaches any scene while a transition runs.
+// input reaches any scene while a transition runs. The pictures of the first frame of
+// a scene faded in are handed to the preloader as the fade starts, so the renderer has
+// them ready by the time it shows.
 class Director {
   public:
     static constexpr Size kDesignSize{640, 1096};
 
-    Director(Scheduler& scheduler, Input& input);
+    Director(Scheduler& scheduler, Input& input, PicturePreloader& preloader);
     ~Director();
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
@@ -104,11 +107,13 @@ class Director {
     };
     void apply(Request& r);
     void finishTransition();
+    void prepareFirstFrame(const Scene& scene);
     // Returns whether anything reached a scene.
     bool deliverInput();
 
     Scheduler& scheduler_;
     Input& input_;
+    PicturePreloader& preloader_;
     std::vector<std::unique_ptr<Scene>> stack_;
     std::deque<Request> requests_;
     std::unique_ptr<Transition> transition_;

@@ -36,10 +36,13 @@ struct DrawList {
     std::vector<DrawQuad> quads; // with captions on, their labels come last
     float fadeBlack = 0;         // 0..1, the transition's black overlay over everything
     std::uint64_t scene = 0;     // Scene::serial() of the scene shown, 0 for none
+    // The scenes paused under it (a push), which come back as they were when popped.
+    std::vector<std::uint64_t> covered = {};
     void clear() {
         quads.clear();
         fadeBlack = 0;
         scene = 0;
+        covered.clear();
     }
 };
 

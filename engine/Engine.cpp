@@ -41,7 +41,7 @@ Engine::Engine(const EngineConfig& config) {
     random_ = std::make_unique<Random>(config.seed);
     platform_ = std::make_unique<Platform>(config.urlOpener, config.bridge);
     preloader_ = std::make_unique<PicturePreloader>();
-    director_ = std::make_unique<Director>(*scheduler_, *input_);
+    director_ = std::make_unique<Director>(*scheduler_, *input_, *preloader_);
     audio_ = std::make_unique<Audio>(config.audioDevice, *assets_, [this] { return director_->time(); });
 }
 

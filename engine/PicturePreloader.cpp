@@ -12,6 +12,15 @@ void PicturePreloader::request(const std::vector<std::string>& pictures) {
             waiting_.push_back(p);
 }
 
+void PicturePreloader::requestFirst(const std::vector<std::string>& pictures) {
+    std::deque<std::string> first;
+    for (const std::string& p : pictures)
+        if (!p.empty() && std::find(first.begin(), first.end(), p) == first.end()) first.push_back(p);
+    for (std::string& p : waiting_)
+        if (std::find(first.begin(), first.end(), p) == first.end()) first.push_back(std::move(p));
+    waiting_ = std::move(first);
+}
+
 std::size_t PicturePreloader::prepareSome(PictureHost& host, double seconds) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(

@@ -24,10 +24,14 @@ class PicturePreloader {
   public:
     // In place of what was still waiting; a name given twice is prepared once.
     void request(const std::vector<std::string>& pictures);
+    // Ahead of what still waits, which keeps waiting after them: the first frame of a
+    // scene being faded in comes before what a scene may show later.
+    void requestFirst(const std::vector<std::string>& pictures);
     // Prepares waiting pictures in order, at least one, until `seconds` of the steady
     // clock have passed. Returns how many still wait.
     std::size_t prepareSome(PictureHost& host, double seconds);
     std::size_t waiting() const { return waiting_.size(); }
+    const std::deque<std::string>& waitingPictures() const { return waiting_; }
 
   private:
     std::deque<std::string> waiting_;

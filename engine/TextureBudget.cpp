@@ -4,8 +4,9 @@
 
 namespace eng {
 
-void TextureBudget::beginFrame(std::uint64_t scene) {
+void TextureBudget::beginFrame(std::uint64_t scene, const std::vector<std::uint64_t>& covered) {
     ++frame_;
+    covered_ = covered;
     if (scene != scene_) {
         scene_ = scene;
         ++changes_;
@@ -22,8 +23,15 @@ void TextureBudget::hold(const std::string& picture, std::size_t bytes) {
 void TextureBudget::drawn(const std::string& picture) {
     auto it = entries_.find(picture);
     if (it == entries_.end()) return;
-    it->second.lastFrame = frame_;
-    it->second.drawnIn = changes_;
+    Entry& e = it->second;
+    e.lastFrame = frame_;
+    e.drawnIn = changes_;
+    if (e.drawnBy[0] != scene_) {
+        auto at = std::find(e.drawnBy.begin(), e.drawnBy.end(), scene_);
+        if (at == e.drawnBy.end()) at = e.drawnBy.end() - 1;
+        std::rotate(e.drawnBy.begin(), at, at + 1);
+        e.drawnBy[0] = scene_;
+    }
 }
 
 void TextureBudget::prepared(const std::string& picture) {
@@ -34,7 +42,10 @@ void TextureBudget::prepared(const std::string& picture) {
 }
 
 bool TextureBudget::kept(const Entry& e) const {
-    return e.drawnIn == changes_ || (e.preparedIn > 0 && changes_ <= e.preparedIn + 2);
+    if (e.drawnIn == changes_ || (e.preparedIn > 0 && changes_ <= e.preparedIn + 2)) return true;
+    for (std::uint64_t by : e.drawnBy)
+        if (by != 0 && std::find(covered_.begin(), covered_.end(), by) != covered_.end()) return true;
+    return false;
 }
 
 std::vector<std::string> TextureBudget::overflow() {

@@ -104,7 +104,7 @@ void SoftwareCanvas::setTrimming(bool on) {
 
 void SoftwareCanvas::render(const DrawList& list) {
     std::fill(accum_.begin(), accum_.end(), 0.f);
-    budget_.beginFrame(list.scene);
+    budget_.beginFrame(list.scene, list.covered);
     for (const DrawQuad& quad : list.quads) drawQuad(quad);
     for (const std::string& name : budget_.overflow()) pictures_.erase(name);
     float keep = 1 - unit(list.fadeBlack);

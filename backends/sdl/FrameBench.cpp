@@ -2,6 +2,7 @@
 
 #include "backends/headless/ScenarioRunner.h"
 #include "backends/headless/Script.h"
+#include "engine/Director.h"
 #include "engine/Engine.h"
 
 #include <algorithm>
@@ -106,6 +107,8 @@ int runFrameBench(eng::Engine& engine, const AppHooks& hooks, const BenchScene& 
     bool counting = false;
     int counted = 0;
     double wallStart = 0, wall = 0, cpuStart = 0, cpu = 0, last = 0, longest = 0;
+    // The road's frames count too: a scene change that waits for pictures shows there.
+    double roadLast = 0, roadLongest = 0, roadLongestAt = 0;
     auto wallNow = [] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };
@@ -113,7 +116,15 @@ int runFrameBench(eng::Engine& engine, const AppHooks& hooks, const BenchScene& 
     fh.afterFrame = [&] {
         if (counting && counted >= frames) return; // the rest of the round is not drawn
         window.drawFrame();
-        if (!counting) return;
+        if (!counting) {
+            double now = wallNow();
+            if (roadLast > 0 && now - roadLast > roadLongest) {
+                roadLongest = now - roadLast;
+                roadLongestAt = engine.director().time();
+            }
+            roadLast = now;
+            return;
+        }
         double now = wallNow();
         longest = std::max(longest, now - last);
         last = now;
@@ -133,13 +144,14 @@ int runFrameBench(eng::Engine& engine, const AppHooks& hooks, const BenchScene& 
     while (counted < frames)
         if (runner.run(during) != 0) return 1;
     Resident memory = resident();
-    char line[320];
+    char line[400];
     std::snprintf(line, sizeof line,
                   "%s on %s: %d frames in %.2f s: %.1f frames/s, %.2f ms of CPU a frame (all threads), "
-                  "the longest %.1f ms; textures %.1f MiB, resident %.0f MB (%.0f MB its own)\n",
+                  "the longest %.1f ms (on the way there %.1f ms, at %.2f s); textures %.1f MiB, "
+                  "resident %.0f MB (%.0f MB its own)\n",
                   scene.name.c_str(), window.driver.c_str(), frames, wall, frames / wall, cpu * 1000 / frames,
-                  longest * 1000, static_cast<double>(window.textureBytes()) / (1024.0 * 1024.0), memory.all,
-                  memory.own);
+                  longest * 1000, roadLongest * 1000, roadLongestAt,
+                  static_cast<double>(window.textureBytes()) / (1024.0 * 1024.0), memory.all, memory.own);
     out << line << std::flush;
     return 0;
 }

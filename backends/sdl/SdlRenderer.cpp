@@ -97,7 +97,7 @@ void SdlRenderer::render(const eng::DrawList& list) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     for (auto& [b, l] : labels_) l.used = false;
-    budget_.beginFrame(list.scene);
+    budget_.beginFrame(list.scene, list.covered);
     for (const auto& q : list.quads) drawQuad(q, sx, sy, static_cast<float>(outH));
     for (const std::string& name : budget_.overflow()) {
         auto it = pictures_.find(name);

@@ -306,7 +306,7 @@ bool WebRenderer::render(const eng::DrawList& list, int width, int height) {
     if (!program_) return true;
     glUseProgram(program_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    budget_.beginFrame(list.scene);
+    budget_.beginFrame(list.scene, list.covered);
     for (auto& [b, l] : labels_) l.used = false;
     bool waiting = false;
     for (const eng::DrawQuad& q : list.quads) {

@@ -1,6 +1,10 @@
 #include "EngineFixture.h"
 
 #include "engine/Actions.h"
+#include "engine/PicturePreloader.h"
+#include "engine/Sprite.h"
+
+#include <stb_image_write.h>
 
 #include <functional>
 #include <sstream>
@@ -93,6 +97,31 @@ TEST_F(DirectorTest, PushPausesTheSceneBelowAndPopResumesItExactly) {
     frames(1);
     EXPECT_EQ(an->position().x, 60);
     EXPECT_EQ(an->runningActionCount(), 0u);
+}
+
+TEST_F(DirectorTest, AFadeHandsTheIncomingFirstFrameToThePreloaderAndNamesTheScenesBelow) {
+    const std::vector<unsigned char> pixels(8 * 8 * 4, 200);
+    for (const char* name : {"a.png", "b.png", "hidden.png"})
+        ASSERT_TRUE(stbi_write_png((assetsDir_ / name).c_str(), 8, 8, 4, pixels.data(), 8 * 4));
+    NamedScene* a = runScene("A");
+    addSprite(a, "a.png", kCentre, 0);
+    auto b = makeScene("B");
+    NamedScene* bp = b.get();
+    addSprite(bp, "b.png", kCentre, 0);
+    addSprite(bp, "hidden.png", kCentre, 1)->setVisible(false);
+    director().pushScene(std::move(b), 1.0);
+    frames(1);
+    const auto& waiting = engine_->preloader().waitingPictures();
+    EXPECT_EQ(std::vector<std::string>(waiting.begin(), waiting.end()), std::vector<std::string>{"b.png"});
+
+    DrawList list;
+    director().buildDrawList(list); // the first half: A still shows
+    EXPECT_EQ(list.scene, a->serial());
+    EXPECT_EQ(list.covered, std::vector<std::uint64_t>{bp->serial()});
+    frames(60);
+    director().buildDrawList(list); // B over A, paused below
+    EXPECT_EQ(list.scene, bp->serial());
+    EXPECT_EQ(list.covered, std::vector<std::uint64_t>{a->serial()});
 }
 
 TEST_F(DirectorTest, SceneThatPopsItselfDuringItsPushFade) {

@@ -49,4 +49,15 @@ TEST(PicturePreloader, ANewRequestTakesThePlaceOfWhatStillWaits) {
     EXPECT_EQ(host.prepared, (std::vector<std::string>{"a", "x", "y"}));
 }
 
+TEST(PicturePreloader, AFirstFrameGoesAheadOfWhatWaitsWhichKeepsWaiting) {
+    eng::PicturePreloader preloader;
+    // The loading scene asks for its activity's pictures, then its own first frame
+    // comes ahead of them as its fade starts.
+    preloader.request({"girl", "dress", "bar"});
+    preloader.requestFirst({"bg", "bar", "bg", ""});
+    SlowHost host;
+    preloader.prepareSome(host, 1);
+    EXPECT_EQ(host.prepared, (std::vector<std::string>{"bg", "bar", "girl", "dress"}));
+}
+
 } // namespace

@@ -12,8 +12,9 @@ namespace {
 using Names = std::vector<std::string>;
 
 // One frame of `scene` drawing `pictures` (held first when new), then what overflows.
-Names frame(eng::TextureBudget& b, std::uint64_t scene, const Names& pictures, std::size_t bytes = 10) {
-    b.beginFrame(scene);
+Names frame(eng::TextureBudget& b, std::uint64_t scene, const Names& pictures, std::size_t bytes = 10,
+            const std::vector<std::uint64_t>& covered = {}) {
+    b.beginFrame(scene, covered);
     for (const std::string& p : pictures) {
         b.hold(p, bytes);
         b.drawn(p);
@@ -60,6 +61,23 @@ TEST(TextureBudget, PicturesPreparedForTheNextSceneAreKeptUntilItHasGone) {
     EXPECT_EQ(frame(b, 3, {"girl", "dress"}), Names{"bar"});
     // It has gone: the prepared picture it never drew is as old as any.
     EXPECT_EQ(frame(b, 4, {"menu"}), (Names{"shoes", "dress"}));
+}
+
+TEST(TextureBudget, AScenePausedUnderAPushKeepsItsPicturesUntilItIsPopped) {
+    eng::TextureBudget b(20);
+    // The activity (1) draws; the mini-game menu (2) is pushed over it, then replaced in
+    // place by a game (3): the activity stays paused below all along.
+    frame(b, 1, {"girl", "dress", "coin"});
+    EXPECT_EQ(frame(b, 2, {"menu", "coin"}, 10, {1}), Names{});
+    EXPECT_EQ(frame(b, 3, {"tools", "box"}, 10, {1}), Names{"menu"});
+    EXPECT_EQ(frame(b, 3, {"tools", "box"}, 10, {1}), Names{});
+    // The menu drew the coin last, and the activity before it: still kept.
+    EXPECT_EQ(b.bytes(), 50u);
+    // Popped: the activity shows again with everything it drew; then, shown again
+    // with no scene paused, the game's pictures go.
+    EXPECT_EQ(frame(b, 1, {"girl", "dress", "coin"}), (Names{"box", "tools"}));
+    // Once nothing pauses it, a scene gone is as old as any.
+    EXPECT_EQ(frame(b, 4, {"home"}), (Names{"coin", "dress"}));
 }
 
 TEST(TextureBudget, ReleasedPicturesStopCounting) {

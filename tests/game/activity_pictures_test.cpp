@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -61,18 +62,22 @@ TEST(ActivityPictures, EveryPictureAnActivityShowsIsOnItsList) {
         options.assetsDir = MAKEOVER_ASSETS_DIR;
         headless::ScenarioRunner runner(engine, options, gameHooks(MAKEOVER_ASSETS_DIR), out, err);
         std::set<std::string> shown;
-        std::size_t asked = 0;
+        std::deque<std::string> asked;
         headless::FrameHooks hooks;
         hooks.afterFrame = [&] {
             eng::Scene* scene = engine.director().runningScene();
             std::string now = headless::sceneClass(scene);
             if (now == p.scene) collect(*scene, shown);
-            // Nothing prepares pictures headless: what the loading scene asked for waits.
-            if (now == "Scene_Loading") asked = engine.preloader().waiting();
+            // Nothing prepares pictures headless: what the loading scene asked for waits,
+            // after the loading scene's own first frame.
+            if (now == "Scene_Loading") asked = engine.preloader().waitingPictures();
         };
         runner.setFrameHooks(hooks);
         ASSERT_EQ(runner.run(script), 0) << err.str();
-        EXPECT_EQ(asked, list.size());
+        ASSERT_GE(asked.size(), listed.size());
+        EXPECT_EQ(
+            std::vector<std::string>(asked.end() - static_cast<std::ptrdiff_t>(listed.size()), asked.end()),
+            listed);
         ASSERT_FALSE(shown.empty());
         for (const std::string& picture : shown)
             EXPECT_TRUE(list.count(picture)) << picture << " is not listed";
