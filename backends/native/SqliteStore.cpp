@@ -388,10 +388,14 @@ bool SqliteStore::retake() {
     }
     db_ = opened.db;
     upsert_ = opened.upsert;
-    // A fresh file gets every value held; else only those played since, so nothing
-    // the other program saved meanwhile under other keys is undone.
+    // A fresh file gets every value held. Else only those played since are written,
+    // and what the other program saved meanwhile under other keys is taken up, so
+    // neither undoes the other.
     if (fresh)
         for (const auto& entry : values_.all()) unsaved_.insert(entry.first);
+    else
+        for (const auto& [key, value] : opened.values)
+            if (!unsaved_.count(key)) values_.set(key, value);
     *log_ << "settings: " << path_ << " is free again; progress is saved from now on\n";
     return true;
 }

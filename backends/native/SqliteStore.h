@@ -27,7 +27,8 @@ namespace eng {
 //   this run: that is known at opening, never promised at a write;
 // - a store another program holds past a few seconds' wait is played with its
 //   stored values too, and taken back, without waiting, at the first write after it
-//   lets go: the values played meanwhile are saved then;
+//   lets go: the values played meanwhile are saved then, and what it saved under
+//   other keys is taken up;
 // - if nothing can be read (no file can be made, a bad file that cannot be moved),
 //   the store lives in memory for this run.
 // persistent() is false in the last three cases (until a held store is taken back).

@@ -192,6 +192,8 @@ TEST_F(StoreAccessTest, StoreIsTakenBackWhenAnotherProgramLetsGo) {
             sqlite3_exec(db, "SELECT count(*) FROM settings", nullptr, nullptr, nullptr) == SQLITE_OK)
             c = 'y';
         if (write(ready[1], &c, 1) != 1 || read(quit[0], &c, 1) != 1) _exit(1);
+        // Its last act: a value of its own, under a key the game does not touch.
+        sqlite3_exec(db, "UPDATE settings SET value = 80 WHERE key = 'dress1'", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         if (write(ready[1], &c, 1) != 1) _exit(1);
         _exit(0);
@@ -216,7 +218,8 @@ TEST_F(StoreAccessTest, StoreIsTakenBackWhenAnotherProgramLetsGo) {
     EXPECT_FALSE(store->persistent());
     EXPECT_EQ(log.str(), atOpen);
 
-    // The session quits; the next write takes the store back and saves all.
+    // The session quits; the next write takes the store back and saves what was
+    // played, keeping what the session saved.
     ASSERT_EQ(write(quit[1], "q", 1), 1);
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     int status = 0;
@@ -225,6 +228,7 @@ TEST_F(StoreAccessTest, StoreIsTakenBackWhenAnotherProgramLetsGo) {
     close(quit[1]);
     store->set("dress2", 60);
     EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->get("dress1"), 80);
     EXPECT_EQ(lineCount(log.str()), 2) << log.str();
     EXPECT_NE(log.str().find("saved from now on"), std::string::npos) << log.str();
     store->set("coin", 200);
@@ -235,7 +239,7 @@ TEST_F(StoreAccessTest, StoreIsTakenBackWhenAnotherProgramLetsGo) {
     store = SqliteStore::open(path(), again);
     EXPECT_TRUE(store->persistent());
     EXPECT_EQ(store->all(),
-              (std::map<std::string, std::int32_t>{{"coin", 200}, {"dress1", 50}, {"dress2", 60}}));
+              (std::map<std::string, std::int32_t>{{"coin", 200}, {"dress1", 80}, {"dress2", 60}}));
     EXPECT_EQ(again.str(), "");
 }
 
