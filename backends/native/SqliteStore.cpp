@@ -19,12 +19,14 @@ namespace eng {
 namespace {
 
 // Long enough to ride out a tool or a backup glancing at the file. Another copy of
-// the game holds it for as long as it runs; after this wait we play on without it.
+// the game, or an idle sqlite3 session, holds it for as long as it runs; after this
+// wait we play on without it and try again, without waiting, at each later write.
 constexpr int kBusyTimeoutMs = 3000;
 
 constexpr const char* kMemoryOnly = "; progress will not be saved this run\n";
 
-enum class Outcome { Ok, Damaged, Foreign, Busy, Failed };
+// ReadOnly: sound and ours, but SQLite will not write it.
+enum class Outcome { Ok, Damaged, Foreign, Busy, ReadOnly, Failed };
 
 struct Opened {
     Outcome outcome = Outcome::Failed;
@@ -119,8 +121,8 @@ int loadValues(sqlite3* db, std::map<std::string, std::int32_t>& values) {
 
 // Opens the store at path (made when `create`), checks that it is ours and sound,
 // and reads its values. forWriting also makes it ready to write and keeps it open;
-// otherwise nothing in the file changes.
-Opened openFile(const fs::path& path, bool create, bool forWriting) {
+// otherwise nothing in the file changes. busyMs is how long a lock is waited for.
+Opened openFile(const fs::path& path, bool create, bool forWriting, int busyMs) {
     Opened result;
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
@@ -138,7 +140,7 @@ Opened openFile(const fs::path& path, bool create, bool forWriting) {
     auto failed = [&](int code) { return fail(classify(code), sqlite3_errmsg(db)); };
     if (rc != SQLITE_OK) return fail(classify(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, busyMs);
     // Until the file is known to be ours nothing may change it, not even the
     // checkpoint SQLite makes when it closes a file in WAL mode.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -159,6 +161,9 @@ Opened openFile(const fs::path& path, bool create, bool forWriting) {
     if (check != "ok") return fail(Outcome::Damaged, check);
 
     if (forWriting) {
+        // SQLite reads some files it refuses to write (a header of a newer format, say),
+        // and would only say so at the first write; find out now.
+        if (sqlite3_db_readonly(db, "main") == 1) return fail(Outcome::ReadOnly, "SQLite may only read it");
         // WAL with synchronous=FULL: every commit appends to the log and fsyncs it, and
         // that fsync is the commit. A kill or power cut at any point leaves either the
         // old or the new value; a torn tail fails its checksum and is ignored. The
@@ -197,6 +202,72 @@ const char* whatIsWrong(Outcome outcome) {
     return outcome == Outcome::Damaged ? " is damaged (" : " is not a settings store of this game (";
 }
 
+bool isBad(Outcome outcome) {
+    return outcome == Outcome::Damaged || outcome == Outcome::Foreign;
+}
+
+// A file that is not SQLite's at all: SQLite would take a short one as an empty
+// database and overwrite it.
+Opened notSqlite(const fs::path& file) {
+    Opened verdict;
+    verdict.outcome = Outcome::Ok;
+    const StoreHeader header = readHeader(file);
+    if (header.readable && header.size > 0 && !header.sqlite) {
+        verdict.outcome = Outcome::Damaged;
+        verdict.reason = "it is not an SQLite database";
+    }
+    return verdict;
+}
+
+// What can be told of a store before SQLite touches it; Ok when it may go to SQLite.
+// A rollback journal beside it would be replayed into it at the first read, and a
+// header SQLite may only read makes it open a log it never needed: both are judged
+// on a copy, so the file is set aside, or played, as it is.
+Opened inspect(const fs::path& file) {
+    Opened verdict = notSqlite(file);
+    const bool readOnly = readHeader(file).writeVersion > 2;
+    if (verdict.outcome != Outcome::Ok || !(readOnly || hasJournal(file))) return verdict;
+    StoreCopy copy(file);
+    if (copy.path().empty()) return verdict;
+    Opened checked = notSqlite(copy.path());
+    if (checked.outcome == Outcome::Ok) checked = openFile(copy.path(), false, false, 0);
+    if (isBad(checked.outcome)) return checked;
+    if (readOnly) {
+        verdict.outcome = Outcome::ReadOnly;
+        verdict.reason = "SQLite may only read it";
+    }
+    return verdict;
+}
+
+// Why SQLite will only read the store, in words that point at the cause.
+std::string readOnlyCause(const fs::path& file, const std::string& reason) {
+    const StoreHeader header = readHeader(file);
+    if (header.writeVersion > 2)
+        return "its header is of a newer format that SQLite may read but not write: write version " +
+               std::to_string(header.writeVersion);
+    return reason;
+}
+
+// Sets a damaged or foreign file aside and puts a fresh store in its place; `opened`
+// becomes the fresh store. False (said) when that cannot be done.
+bool replaceBad(const fs::path& file, const fs::path& shown, std::ostream& log, Opened& opened) {
+    std::error_code ec;
+    auto aside = moveAside(file, ec);
+    if (!aside) {
+        log << "settings: " << shown << whatIsWrong(opened.outcome) << opened.reason
+            << ") and cannot be moved aside (" << ec.message() << ")" << kMemoryOnly;
+        return false;
+    }
+    log << "settings: " << shown << whatIsWrong(opened.outcome) << opened.reason << "); moved it to "
+        << *aside << " and started a fresh store\n";
+    opened = openFile(file, true, true, kBusyTimeoutMs);
+    if (opened.outcome != Outcome::Ok) {
+        log << "settings: cannot create " << shown << " (" << opened.reason << ")" << kMemoryOnly;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SqliteStore::SqliteStore(fs::path path, std::ostream& log) : path_(std::move(path)), log_(&log) {}
@@ -227,7 +298,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& path, std::ostrea
             return store;
         }
     }
-    Opened opened = openFile(file, true, true);
+    Opened opened = openFile(file, true, true, kBusyTimeoutMs);
     if (opened.outcome != Outcome::Ok) {
         const std::string problem = writeProblem(file);
         log << "settings: cannot create " << path << " (" << (problem.empty() ? opened.reason : problem)
@@ -240,29 +311,16 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& path, std::ostrea
 }
 
 void SqliteStore::openExisting(const fs::path& file) {
-    std::ostream& log = *log_;
     std::string problem = writeProblem(file);
-    if (!problem.empty()) return readOnly(file, problem);
+    if (!problem.empty()) return readOnly(file, problem, false);
 
-    Opened opened = openFile(file, false, true);
-    if (opened.outcome == Outcome::Damaged || opened.outcome == Outcome::Foreign) {
-        std::error_code ec;
-        auto aside = moveAside(file, ec);
-        if (!aside) {
-            log << "settings: " << path_ << whatIsWrong(opened.outcome) << opened.reason
-                << ") and cannot be moved aside (" << ec.message() << ")" << kMemoryOnly;
-            return;
-        }
-        log << "settings: " << path_ << whatIsWrong(opened.outcome) << opened.reason << "); moved it to "
-            << *aside << " and started a fresh store\n";
-        opened = openFile(file, true, true);
-        if (opened.outcome != Outcome::Ok) {
-            log << "settings: cannot create " << path_ << " (" << opened.reason << ")" << kMemoryOnly;
-            return;
-        }
-    }
-    if (opened.outcome == Outcome::Busy) return readOnly(file, "in use by another program: " + opened.reason);
-    if (opened.outcome != Outcome::Ok) return readOnly(file, opened.reason);
+    Opened opened = inspect(file);
+    if (opened.outcome == Outcome::Ok) opened = openFile(file, false, true, kBusyTimeoutMs);
+    if (isBad(opened.outcome) && !replaceBad(file, path_, *log_, opened)) return;
+    if (opened.outcome == Outcome::Busy)
+        return readOnly(file, "in use by another program: " + opened.reason, true);
+    if (opened.outcome == Outcome::ReadOnly) return readOnly(file, readOnlyCause(file, opened.reason), false);
+    if (opened.outcome != Outcome::Ok) return readOnly(file, opened.reason, false);
 
     db_ = opened.db;
     upsert_ = opened.upsert;
@@ -270,8 +328,9 @@ void SqliteStore::openExisting(const fs::path& file) {
 }
 
 // A store we may not write is still the player's progress: read it from a copy and
-// play on with it rather than as a fresh install.
-void SqliteStore::readOnly(const fs::path& file, const std::string& problem) {
+// play on with it rather than as a fresh install. A store another program holds
+// (`retry`) is tried again at each write, so the values land once it lets go.
+void SqliteStore::readOnly(const fs::path& file, const std::string& problem, bool retry) {
     std::ostream& log = *log_;
     StoreCopy copy(file);
     if (copy.path().empty()) {
@@ -279,8 +338,10 @@ void SqliteStore::readOnly(const fs::path& file, const std::string& problem) {
             << kMemoryOnly;
         return;
     }
-    Opened opened = openFile(copy.path(), false, false);
-    if (opened.outcome == Outcome::Damaged || opened.outcome == Outcome::Foreign) {
+    // The copy is ours to change: only its first bytes need checking before SQLite.
+    Opened opened = notSqlite(copy.path());
+    if (opened.outcome == Outcome::Ok) opened = openFile(copy.path(), false, false, 0);
+    if (isBad(opened.outcome)) {
         log << "settings: " << path_ << whatIsWrong(opened.outcome) << opened.reason
             << ") and cannot be moved aside (" << problem << ")" << kMemoryOnly;
         return;
@@ -290,8 +351,53 @@ void SqliteStore::readOnly(const fs::path& file, const std::string& problem) {
         return;
     }
     for (const auto& [key, value] : opened.values) values_.set(key, value);
-    log << "settings: cannot save to " << path_ << " (" << problem
-        << "); playing on with the stored values, but progress will not be saved this run\n";
+    // Only a store whose values we hold may be taken back: values of a fresh start
+    // would be written over the player's.
+    retrying_ = retry;
+    if (retry)
+        log << "settings: cannot save to " << path_ << " now (" << problem
+            << "); playing on with the stored values, which are saved if it lets go during this run\n";
+    else
+        log << "settings: cannot save to " << path_ << " (" << problem
+            << "); playing on with the stored values, but progress will not be saved this run\n";
+}
+
+// Tries, without waiting, to take back the store another program held at opening.
+bool SqliteStore::retake() {
+    const fs::path file = fileOnlyPath(path_);
+    if (!writeProblem(file).empty()) return false;
+    std::error_code ec;
+    const bool gone = !fs::exists(fs::symlink_status(file, ec));
+    Opened opened = gone ? Opened{} : inspect(file);
+    if (gone)
+        opened = openFile(file, true, true, 0);
+    else if (opened.outcome == Outcome::Ok)
+        opened = openFile(file, false, true, 0);
+    if (opened.outcome == Outcome::Busy) return false;
+    retrying_ = false;
+    bool fresh = gone;
+    if (isBad(opened.outcome)) {
+        if (!replaceBad(file, path_, *log_, opened)) return false;
+        fresh = true;
+    }
+    if (opened.outcome != Outcome::Ok) {
+        *log_ << "settings: cannot save to " << path_ << " ("
+              << (opened.outcome == Outcome::ReadOnly ? readOnlyCause(file, opened.reason) : opened.reason)
+              << ")" << kMemoryOnly;
+        return false;
+    }
+    db_ = opened.db;
+    upsert_ = opened.upsert;
+    // A fresh file gets every value held. Else only those played since are written,
+    // and what the other program saved meanwhile under other keys is taken up, so
+    // neither undoes the other.
+    if (fresh)
+        for (const auto& entry : values_.all()) unsaved_.insert(entry.first);
+    else
+        for (const auto& [key, value] : opened.values)
+            if (!unsaved_.count(key)) values_.set(key, value);
+    *log_ << "settings: " << path_ << " is free again; progress is saved from now on\n";
+    return true;
 }
 
 std::optional<std::int32_t> SqliteStore::get(const std::string& key) {
@@ -305,8 +411,9 @@ std::map<std::string, std::int32_t> SqliteStore::all() {
 void SqliteStore::set(const std::string& key, std::int32_t value) {
     if (values_.get(key) == value && !unsaved_.count(key)) return;
     values_.set(key, value);
-    if (!db_) return;
+    if (!db_ && !retrying_) return;
     unsaved_.insert(key);
+    if (!db_ && !retake()) return;
     saveUnsaved();
 }
 

@@ -18,16 +18,22 @@ namespace eng {
 // - the path is always a file (":memory:" and "file:" names too); missing parent
 //   folders are created;
 // - a file is checked to be ours (the settings table in our shape, or no table yet)
-//   before anything changes it; a damaged file or one of another program is renamed
-//   byte for byte to "<file>.damaged-<n>" (never over an earlier one) and a fresh
-//   store is made;
-// - a store that can be read but not written (read-only file or folder, another
-//   program holding it past a few seconds' wait) is played with its stored values,
-//   and nothing is saved this run;
+//   before anything changes it; a damaged file, one that is not SQLite's, or a
+//   database of another program is renamed byte for byte, with its journals, to
+//   "<file>.damaged-<n>" (never over an earlier one) and a fresh store is made. A
+//   journal that SQLite would roll back at the first read is judged on a copy first;
+// - a store that can be read but not written (read-only file or folder, a header
+//   SQLite may only read) is played with its stored values, and nothing is saved
+//   this run: that is known at opening, never promised at a write;
+// - a store another program holds past a few seconds' wait is played with its
+//   stored values too, and taken back, without waiting, at the first write after it
+//   lets go: the values played meanwhile are saved then, and what it saved under
+//   other keys is taken up;
 // - if nothing can be read (no file can be made, a bad file that cannot be moved),
 //   the store lives in memory for this run.
-// persistent() is false in the last two cases. Each case prints one line on `log`
-// naming the file and the cause.
+// persistent() is false in the last three cases (until a held store is taken back).
+// Each case prints one line on `log` naming the file and the cause; taking a held
+// store back prints one more.
 //
 // The file is held exclusively while the store is open: a second open of the same
 // file, in this process or another, does not write it. Two stores caching the same
@@ -56,7 +62,8 @@ class SqliteStore : public KeyValueStore {
   private:
     SqliteStore(std::filesystem::path path, std::ostream& log);
     void openExisting(const std::filesystem::path& file);
-    void readOnly(const std::filesystem::path& file, const std::string& problem);
+    void readOnly(const std::filesystem::path& file, const std::string& problem, bool retry);
+    bool retake();
     void saveUnsaved();
 
     std::filesystem::path path_;
@@ -64,6 +71,7 @@ class SqliteStore : public KeyValueStore {
     MemoryStore values_;
     std::set<std::string> unsaved_; // held in memory, not yet in the file
     bool failing_ = false;          // the last write failed and was reported
+    bool retrying_ = false;         // another program held the file at opening: try again at writes
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
 };

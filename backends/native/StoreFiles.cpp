@@ -1,5 +1,7 @@
 #include "backends/native/StoreFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +35,33 @@ std::string writeProblem(const fs::path& path) {
     if (access(folder.c_str(), W_OK) != 0)
         return "the folder " + folder.string() + " is read-only: " + std::strerror(errno);
     return "";
+}
+
+StoreHeader readHeader(const fs::path& path) {
+    StoreHeader header;
+    // Non-blocking, so a file swapped for a FIFO since it was checked cannot hang us.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return header;
+    struct stat info {};
+    unsigned char bytes[100];
+    std::size_t got = 0;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        header.size = static_cast<std::uintmax_t>(info.st_size);
+        for (ssize_t n; got < sizeof bytes && (n = ::read(fd, bytes + got, sizeof bytes - got)) > 0;)
+            got += static_cast<std::size_t>(n);
+        header.readable = true;
+    }
+    ::close(fd);
+    static constexpr char kMagic[] = "SQLite format 3"; // and its terminating zero
+    header.sqlite = got == sizeof bytes && std::memcmp(bytes, kMagic, sizeof kMagic) == 0;
+    if (header.sqlite) header.writeVersion = bytes[18];
+    return header;
+}
+
+bool hasJournal(const fs::path& path) {
+    std::error_code ec;
+    const fs::path journal = withSuffix(path, "-journal");
+    return fs::exists(fs::symlink_status(journal, ec)) && fs::file_size(journal, ec) > 0 && !ec;
 }
 
 std::optional<fs::path> moveAside(const fs::path& path, std::error_code& ec) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,20 @@ namespace eng {
 // Why the store at `path` cannot be written (or made): the file or its folder is
 // read-only, with the system's reason. Empty when both are writable.
 std::string writeProblem(const std::filesystem::path& path);
+
+// What the first bytes of a store say, read before SQLite opens it: SQLite takes a
+// file too short for its header as an empty database and would overwrite it.
+struct StoreHeader {
+    bool readable = false;     // the bytes could be read at all
+    std::uintmax_t size = 0;   // of the whole file
+    bool sqlite = false;       // a whole SQLite header, magic string first
+    unsigned writeVersion = 0; // header byte 18: above 2, SQLite may read the file but not write it
+};
+StoreHeader readHeader(const std::filesystem::path& path);
+
+// A rollback journal beside the store: SQLite would replay it into the file at the
+// first read, before anything can check whose file it is.
+bool hasJournal(const std::filesystem::path& path);
 
 // Renames the file, and the journals SQLite left beside it (so that they cannot be
 // replayed into a fresh store), to the first "<file>.damaged-<n>" not yet taken.

@@ -17,7 +17,34 @@
 #include "helpers/MyClass.h"
 
 #include <algorithm>
+#include <iostream>
+#include <optional>
 #include <string>
+
+namespace {
+
+// The damaged value said last, so a calendar opened again on it is not said again.
+std::optional<std::int32_t> saidDay;
+
+} // namespace
+
+// "DAY" counts the same steps as "ARRVAL", and the home scene opens the calendar only
+// while "ARRVAL" is 0 to 6. A "DAY" outside 0 to 6 (damaged or edited by hand) would
+// offer a step that does not exist: nothing paid, nothing written, the same calendar at
+// every press of play. The step due is the one "ARRVAL" says, so the calendar goes on
+// from there, and the collection writes "DAY" back in step with it.
+std::int32_t Scene_DailyBonus::soundDayIndex(eng::Settings& settings) {
+    const std::int32_t day = settings.getInt(keys::kBonusDay, 0);
+    if (day >= 0 && day <= 6) return day;
+    const std::int32_t steps = settings.getInt(keys::kBonusStep, 0);
+    const std::int32_t sound = std::clamp(steps, 0, 6);
+    if (saidDay != day)
+        std::cerr << "makeover: stored " << keys::kBonusDay << " " << day
+                  << " is outside 0 to 6; the bonus calendar goes on from " << keys::kBonusStep << " ("
+                  << sound << " steps collected)\n";
+    saidDay = day;
+    return sound;
+}
 
 std::unique_ptr<eng::Scene> Scene_DailyBonus::createScene() {
     return app::createScene<Scene_DailyBonus>();
@@ -71,8 +98,8 @@ bool Scene_DailyBonus::init() {
         ticks_[i]->setVisible(false);
     }
 
-    dayIndex_ = settings.getInt(keys::kBonusDay, 0);
-    for (int i = 0; i < std::clamp(dayIndex_, 0, 7); ++i) ticks_[i]->setVisible(true);
+    dayIndex_ = soundDayIndex(settings);
+    for (int i = 0; i < dayIndex_; ++i) ticks_[i]->setVisible(true);
 
     listenForKeys([this](int keyCode) { onKeyReleased(keyCode); });
     return true;
@@ -83,23 +110,17 @@ void Scene_DailyBonus::menuCloseCallback(eng::Node* sender) {
     eng::Engine& engine = eng::Engine::get();
     eng::Settings& settings = engine.settings();
     collected_ = 1;
-    // A calendar already past its last step has nothing left to give.
-    const int d = dayIndex_;
-    const bool due = d >= 0 && d <= 6;
-    if (due) {
-        settings.setInt(keys::kBonusCount, 0);
-        settings.setInt(keys::kBonusStep, settings.getInt(keys::kBonusStep, 0) + 1);
-    }
+    settings.setInt(keys::kBonusCount, 0);
+    settings.setInt(keys::kBonusStep, settings.getInt(keys::kBonusStep, 0) + 1);
     engine.audio().play("m_click.mp3");
-    if (due) {
-        settings.setInt(keys::kBonusDay, d + 1);
-        coinIcon_->setPosition(dayPoints_[d]);
-        coinBalance_ = MyClass::clampedSum(coinBalance_, rewards_[d]);
-        MyClass::coins(coinIcon_, coinLabel_, coinParticles_, rewards_[d]);
-        settings.setInt(keys::kCoin, coinBalance_);
-        coinBalance_ = settings.getInt(keys::kCoin, 0);
-        ticks_[d]->setVisible(true);
-    }
+    const int d = dayIndex_; // 0 to 6: soundDayIndex
+    settings.setInt(keys::kBonusDay, d + 1);
+    coinIcon_->setPosition(dayPoints_[d]);
+    coinBalance_ = MyClass::clampedSum(coinBalance_, rewards_[d]);
+    MyClass::coins(coinIcon_, coinLabel_, coinParticles_, rewards_[d]);
+    settings.setInt(keys::kCoin, coinBalance_);
+    coinBalance_ = settings.getInt(keys::kCoin, 0);
+    ticks_[d]->setVisible(true);
     runAction(eng::sequence(eng::delay(1.0), eng::callFunc([] { flow::toSelection(); })));
 }
 

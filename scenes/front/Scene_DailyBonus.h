@@ -13,6 +13,7 @@ class Label;
 class MenuItem;
 class Node;
 class ParticleSystem;
+class Settings;
 class Sprite;
 } // namespace eng
 
@@ -27,6 +28,8 @@ class Scene_DailyBonus : public eng::Layer {
 
   private:
     void onKeyReleased(int keyCode);
+    // The steps already collected, 0 to 6, read from "DAY".
+    static std::int32_t soundDayIndex(eng::Settings& settings);
 
     std::uint8_t leaving_ = 0;
     std::uint8_t collected_ = 0;
@@ -40,7 +43,7 @@ class Scene_DailyBonus : public eng::Layer {
         {{180, 718}, {320, 718}, {460, 718}, {180, 508}, {320, 508}, {460, 508}, {320, 308}}};
     // Step 1 welcomes a new player with far more than the rest.
     std::array<std::int32_t, 7> rewards_{7000, 150, 200, 250, 300, 350, 400};
-    std::int32_t dayIndex_ = 0; // steps already collected
+    std::int32_t dayIndex_ = 0; // steps already collected, 0 to 6
 
     eng::Sprite* coinBar_ = nullptr;
     eng::Sprite* coinIcon_ = nullptr;

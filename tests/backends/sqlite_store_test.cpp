@@ -113,6 +113,21 @@ TEST_F(SqliteStoreTest, DamagedFileIsSetAsideAndPlayGoesOn) {
              writeFile(p, bytes);
          }},
         {"text file", [](const fs::path& p) { writeFile(p, "coin=5\n"); }},
+        // Too short for SQLite to find a header in: it would take it as empty.
+        {"one byte", [](const fs::path& p) { writeFile(p, "x"); }},
+        {"header cut short",
+         [](const fs::path& p) {
+             SqliteStore::open(p)->set("coin", 1);
+             fs::resize_file(p, 60);
+         }},
+        // A format no SQLite of ours can read (header byte 19, the read version).
+        {"newer format",
+         [](const fs::path& p) {
+             SqliteStore::open(p)->set("coin", 1);
+             std::fstream file(p, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(19);
+             file.put('\3');
+         }},
         {"database cut short",
          [](const fs::path& p) {
              {
@@ -143,7 +158,7 @@ TEST_F(SqliteStoreTest, DamagedFileIsSetAsideAndPlayGoesOn) {
         EXPECT_EQ(lineCount(said), 1) << said;
         EXPECT_NE(said.find(file.string()), std::string::npos) << said;
         EXPECT_NE(said.find(aside.string()), std::string::npos) << said;
-        EXPECT_EQ(readFile(aside), damaged);
+        EXPECT_TRUE(readFile(aside) == damaged) << "the damaged file was changed";
 
         std::ostringstream again;
         EXPECT_EQ(SqliteStore::open(file, again)->get("coin"), 9);
@@ -155,7 +170,7 @@ TEST_F(SqliteStoreTest, ForeignDatabaseIsSetAsideByteForByte) {
     struct Foreign {
         const char* name;
         const char* sql;
-        bool killed; // the other program was killed, leaving its write-ahead log
+        bool killed; // the other program was killed mid-write, leaving its log or journal
     };
     const Foreign cases[] = {
         {"settings of another shape",
@@ -168,6 +183,14 @@ TEST_F(SqliteStoreTest, ForeignDatabaseIsSetAsideByteForByte) {
          false},
         {"another shape, in WAL mode with its log",
          "PRAGMA journal_mode=WAL; CREATE TABLE settings(k, v); INSERT INTO settings VALUES(1, 2)", true},
+        // Killed inside a transaction that had spilled pages into the file: the journal
+        // is hot, and SQLite would roll it back at the first read.
+        {"another shape, with the hot journal of a killed writer",
+         "CREATE TABLE settings(k, v); INSERT INTO settings VALUES(1, 2);"
+         "PRAGMA cache_size=2; BEGIN;"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
+         "INSERT INTO settings SELECT i, randomblob(900) FROM n",
+         true},
     };
     for (const Foreign& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,7 +205,7 @@ TEST_F(SqliteStoreTest, ForeignDatabaseIsSetAsideByteForByte) {
                 return 0;
             });
             ASSERT_TRUE(WIFSIGNALED(status));
-            ASSERT_TRUE(fs::exists(file.string() + "-wal"));
+            ASSERT_TRUE(fs::exists(file.string() + "-wal") || fs::file_size(file.string() + "-journal") > 0);
         } else {
             ASSERT_EQ(sql(file, c.sql).rfind("error", 0), std::string::npos);
         }
@@ -196,7 +219,7 @@ TEST_F(SqliteStoreTest, ForeignDatabaseIsSetAsideByteForByte) {
         auto after = snapshot(file.parent_path());
         for (const auto& [name, bytes] : before) {
             const std::string suffix = name.substr(std::string("settings.db").size()); // "", "-wal", "-shm"
-            EXPECT_EQ(after["settings.db.damaged-1" + suffix], bytes) << name;
+            EXPECT_TRUE(after["settings.db.damaged-1" + suffix] == bytes) << name << " was changed";
         }
         EXPECT_EQ(SqliteStore::open(file)->get("coin"), 9);
     }

@@ -7,11 +7,14 @@
 #include "StoreFixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <map>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -84,6 +87,43 @@ TEST_F(StoreAccessTest, ReadOnlyStoreIsPlayedWithItsValues) {
     }
 }
 
+// Header byte 18 (the write version) above 2 is a format SQLite may read but not
+// write: the file opens, and every write would be refused.
+TEST_F(StoreAccessTest, StoreSqliteMayOnlyReadIsPlayedWithItsValues) {
+    {
+        auto store = SqliteStore::open(path());
+        store->set("coin", 700);
+        store->set("dress1", 50);
+    }
+    {
+        std::fstream file(path(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(18);
+        file.put('\3');
+    }
+    const auto before = snapshot(dir_);
+
+    std::ostringstream log;
+    {
+        auto store = SqliteStore::open(path(), log);
+        EXPECT_FALSE(store->persistent());
+        EXPECT_EQ(store->get("coin"), 700);
+        EXPECT_EQ(store->get("dress1"), 50);
+        const std::string said = log.str();
+        EXPECT_EQ(lineCount(said), 1) << said;
+        EXPECT_NE(said.find(path().string()), std::string::npos) << said;
+        EXPECT_NE(said.find("write version 3"), std::string::npos) << said;
+        EXPECT_NE(said.find("playing on with the stored values, but progress will not be saved"),
+                  std::string::npos)
+            << said;
+        // Play goes on in memory, and no later line promises a save.
+        store->set("coin", 1);
+        store->set("coin", 2);
+        EXPECT_EQ(store->get("coin"), 2);
+        EXPECT_EQ(log.str(), said);
+    }
+    EXPECT_EQ(snapshot(dir_), before);
+}
+
 TEST_F(StoreAccessTest, StoreLockedForAMomentIsWaitedFor) {
     SqliteStore::open(path())->set("coin", 321);
     int ready[2];
@@ -128,6 +168,79 @@ TEST_F(StoreAccessTest, StoreHeldElsewhereIsLeftAlone) {
 
     holder.reset();
     EXPECT_EQ(SqliteStore::open(path())->get("coin"), 10);
+}
+
+// An idle sqlite3 session on the store, in another process: having read the file in
+// WAL mode, it keeps a shared lock on it until it quits, which is far past the wait at
+// opening. The values played meanwhile land once it lets go.
+TEST_F(StoreAccessTest, StoreIsTakenBackWhenAnotherProgramLetsGo) {
+    {
+        auto store = SqliteStore::open(path());
+        store->set("coin", 100);
+        store->set("dress1", 50);
+    }
+    int ready[2], quit[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(quit), 0);
+    const pid_t session = fork();
+    if (session == 0) {
+        close(ready[0]);
+        close(quit[1]);
+        sqlite3* db = nullptr;
+        char c = 'n';
+        if (sqlite3_open(path().c_str(), &db) == SQLITE_OK &&
+            sqlite3_exec(db, "SELECT count(*) FROM settings", nullptr, nullptr, nullptr) == SQLITE_OK)
+            c = 'y';
+        if (write(ready[1], &c, 1) != 1 || read(quit[0], &c, 1) != 1) _exit(1);
+        // Its last act: a value of its own, under a key the game does not touch.
+        sqlite3_exec(db, "UPDATE settings SET value = 80 WHERE key = 'dress1'", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(quit[0]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+
+    std::ostringstream log;
+    auto store = SqliteStore::open(path(), log);
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(store->get("coin"), 100);
+    const std::string atOpen = log.str();
+    EXPECT_EQ(lineCount(atOpen), 1) << atOpen;
+    EXPECT_NE(atOpen.find("in use by another program"), std::string::npos) << atOpen;
+    EXPECT_NE(atOpen.find("if it lets go"), std::string::npos) << atOpen;
+
+    // Still held: kept in memory, and nothing more is said.
+    store->set("coin", 150);
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(log.str(), atOpen);
+
+    // The session quits; the next write takes the store back and saves what was
+    // played, keeping what the session saved.
+    ASSERT_EQ(write(quit[1], "q", 1), 1);
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    int status = 0;
+    waitpid(session, &status, 0);
+    close(ready[0]);
+    close(quit[1]);
+    store->set("dress2", 60);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->get("dress1"), 80);
+    EXPECT_EQ(lineCount(log.str()), 2) << log.str();
+    EXPECT_NE(log.str().find("saved from now on"), std::string::npos) << log.str();
+    store->set("coin", 200);
+    EXPECT_EQ(lineCount(log.str()), 2) << log.str();
+    store.reset();
+
+    std::ostringstream again;
+    store = SqliteStore::open(path(), again);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->all(),
+              (std::map<std::string, std::int32_t>{{"coin", 200}, {"dress1", 80}, {"dress2", 60}}));
+    EXPECT_EQ(again.str(), "");
 }
 
 // A file size limit makes writes fail the way a full disk does.

@@ -139,6 +139,36 @@ INSTANTIATE_TEST_SUITE_P(
                     LinkCase{"no host", "app_link = https:///{id}\n", ""},
                     LinkCase{"id of 2 MB", "package_id = " + std::string(2 << 20, 'a') + "\n", ""}));
 
+// The bytes at the edges of the printable range, in an id and raw in a link form: in
+// an id each is encoded unless it is unreserved (only '~' of these); raw, a space and
+// DEL are refused, '!' and '~' taken.
+TEST(StoreLinks, EdgeBytesOfThePrintableRange) {
+    struct EdgeByte {
+        char byte;
+        const char* inId; // how the byte appears in a page built from an id
+        bool takenRaw;    // a link form holding the byte itself is opened
+    };
+    const EdgeByte cases[] = {
+        {'\x20', "%20", false}, {'\x21', "%21", true}, {'\x7e', "~", true}, {'\x7f', "%7F", false}};
+    for (const EdgeByte& c : cases) {
+        SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << int(c.byte));
+        const std::string id = std::string("a") + c.byte + "z";
+        app::StoreLinks links;
+        links.packageId = id;
+        links.developerId = id;
+        EXPECT_EQ(links.appPage(),
+                  "https://play.google.com/store/apps/details?id=a" + std::string(c.inId) + "z");
+        EXPECT_EQ(links.developerPage(),
+                  "https://play.google.com/store/apps/developer?id=a" + std::string(c.inId) + "z");
+
+        links.packageId = links.developerId = "x";
+        links.appLinkForm = "https://example.org/" + id + "/{id}";
+        links.developerLinkForm = "https://example.org/?q=" + id + "&id={id}";
+        EXPECT_EQ(links.appPage(), c.takenRaw ? "https://example.org/" + id + "/x" : "");
+        EXPECT_EQ(links.developerPage(), c.takenRaw ? "https://example.org/?q=" + id + "&id=x" : "");
+    }
+}
+
 TEST(PrivateMessage, RefusedLinkOpensNothing) {
     eng::Engine engine(eng::EngineConfig{});
     app::StoreLinks links;
