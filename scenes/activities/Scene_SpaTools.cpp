@@ -341,7 +341,7 @@ void Scene_Spa::onTouchEnded(eng::Vec2) {
     }
     if (soapHeld) {
         soapHeld = false;
-        release(soap_, kRightHome, [this] { MyClass::ScaleTo(soap_); });
+        release(soap_, kRightHome, [this] { MyClass::ScaleTo(soap_, soapPulse_); });
     }
     if (pinHeld) {
         pinHeld = false;
