@@ -186,7 +186,7 @@ struct Running {
 
 const Running kRunning[] = {
     {"dryer drying", "4", "drag 170 248 300 600 1\n", 2.5, "sspa_dryer.png", 0, 6.0, 150, "m_dryer.mp3", 4},
-    {"pin popping", "5", "drag 170 198 300 500 1\n", 3.0, "sspa_pimple_pin.png", 0, 6.0, 200, "m_pin.mp3", 4},
+    {"pin popping", "5", "drag 170 198 300 540 1\n", 3.0, "sspa_pimple_pin.png", 0, 6.0, 200, "m_pin.mp3", 4},
     {"tweezer after a hair", "7", "drag 320 198 360 728 1\n", 1.1, "sspa_tweezer_open.png", 0, 3.0, 0,
      nullptr, 0},
     // Held off the face through a sweep first, then laid.
@@ -240,6 +240,38 @@ TEST(SpaDryer, LiftedBeforeTheFaceItStaysAndTheNextDragMovesItOn) {
     EXPECT_EQ(count(p.dumps[2], "m_dryer.mp3"), 4);
     EXPECT_EQ(testsupport::storedKey(p.dumps[2], "coin") - testsupport::storedKey(p.dumps[1], "coin"), 150);
 }
+
+// The pin starts its run when its needle's tip (60 left of and 100 above the finger,
+// where its run stops put it on the spots) reaches the face: not while the tip is
+// still below the chin, whatever lies 190 above the finger.
+struct PinStart {
+    const char* name;
+    int x, y; // the finger, held there
+    bool runs;
+    friend void PrintTo(const PinStart& c, std::ostream* os) { *os << c.name; }
+};
+
+const PinStart kPinStarts[] = {
+    {"tip below the chin though 190 above the finger is on the face", 320, 420, false},
+    {"tip just below the face", 300, 495, false},
+    {"tip just on the face", 300, 502, true},
+    {"tip on the cheek", 330, 600, true},
+};
+
+class SpaPinStart : public testing::TestWithParam<PinStart> {};
+
+TEST_P(SpaPinStart, WhenItsNeedleTipReachesTheFace) {
+    const PinStart& c = GetParam();
+    std::string at = std::to_string(c.x) + " " + std::to_string(c.y);
+    Played p = play(treatmentUpTo("5") + "press 170 198\nmove 250 300\nmove " + at + "\nmove " + at +
+                    "\nwait 7.0\ndump -\n");
+    ASSERT_EQ(p.status, 0) << p.output;
+    ASSERT_EQ(p.dumps.size(), 1u);
+    EXPECT_EQ(count(p.dumps[0], "m_pin.mp3"), c.runs ? 4 : 0);
+    EXPECT_EQ(testsupport::nodesShowing(p.dumps[0], "sspa_red_spot_1.png").size(), c.runs ? 4u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, SpaPinStart, testing::ValuesIn(kPinStarts), caseName<PinStart>);
 
 // Where hairs 0 and 1 overlap one event plucks both; after a pluck the tweezer must
 // be taken again before it plucks another.
