@@ -1,6 +1,7 @@
 // The scenario runner's contract as outside checks rely on it: exit statuses and
 // messages that name the line.
 
+#include "backends/headless/Script.h"
 #include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,69 @@ TEST(RunnerCaptions, DrawnOverTheSpritesOnlyWhenAsked) {
     EXPECT_GT(changed, 300) << "no caption over the play button";
     std::filesystem::remove(plain);
     std::filesystem::remove(named);
+}
+
+// The edges of the script's numbers, through the parser itself: a wait of nothing and
+// touches at the farthest coordinates are taken, one step beyond is refused.
+struct ScriptEdge {
+    const char* line;
+    bool taken;
+    std::vector<double> numbers;
+};
+
+TEST(RunnerScript, NumbersAtTheirEdges) {
+    const ScriptEdge cases[] = {
+        {"wait 0", true, {0}},
+        {"wait 0.0", true, {0}},
+        {"wait 86400", true, {86400}},
+        {"drag 1 2 3 4 0", true, {1, 2, 3, 4, 0}},
+        {"tap 100000 -100000", true, {100000, -100000}},
+        {"press -100000 100000", true, {-100000, 100000}},
+        {"move 100000.0 0", true, {100000, 0}},
+        {"drag -100000 -100000 100000 100000 1", true, {-100000, -100000, 100000, 100000, 1}},
+        {"tap 100000.5 0", false, {}},
+        {"release 0 -100001", false, {}},
+        {"drag 100001 0 0 0 1", false, {}},
+        {"wait -0.001", false, {}},
+        {"wait 86400.001", false, {}},
+    };
+    for (const ScriptEdge& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::istringstream in(std::string(c.line) + "\n");
+        headless::Script script;
+        std::string error;
+        EXPECT_EQ(headless::parseScript(in, script, error), c.taken) << error;
+        if (!c.taken) {
+            EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
+            continue;
+        }
+        ASSERT_EQ(script.commands.size(), 1u);
+        EXPECT_EQ(script.commands[0].numbers, c.numbers);
+    }
+}
+
+// Whole-number options take digits alone: trailing junk or a decimal point is refused
+// with exit 2, before anything plays; the edges of their ranges are taken.
+TEST(RunnerOptions, WholeNumbersAreDigitsAlone) {
+    const ContractCase cases[] = {
+        {"--headless --fps 60x --script -", "", 2, "--fps takes a whole number from 1 to 1000, not '60x'"},
+        {"--headless --fps 60.5 --script -", "", 2, "--fps takes a whole number"},
+        {"--headless --fps 30.0 --script -", "", 2, "--fps takes a whole number"},
+        {"--headless --seed 7abc --script -", "", 2, "--seed takes a whole number from 0 to 4294967295"},
+        {"--headless --seed 1.5 --script -", "", 2, "--seed takes a whole number"},
+        {"--headless --seed 4294967296 --script -", "", 2, "--seed takes a whole number"},
+        {"--headless --frames 10x --script -", "", 2,
+         "--frames takes a whole number from 1 to 1000000, not '10x'"},
+        {"--headless --frames 2.5 --script -", "", 2, "--frames takes a whole number"},
+        {"--headless --fps 1000 --seed 4294967295 --script -", "wait 0\nexpect scene Scene_Splash\n", 0, ""},
+        {"--headless --fps 1 --seed 0 --script -", "wait 0\ntap 100000 -100000\ntap -100000 100000\n", 0, ""},
+    };
+    for (const ContractCase& c : cases) {
+        SCOPED_TRACE(c.args);
+        Result r = runGame(c.args, c.script);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
 }
 
 } // namespace
