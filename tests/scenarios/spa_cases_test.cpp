@@ -273,6 +273,62 @@ TEST_P(SpaPinStart, WhenItsNeedleTipReachesTheFace) {
 
 INSTANTIATE_TEST_SUITE_P(Tools, SpaPinStart, testing::ValuesIn(kPinStarts), caseName<PinStart>);
 
+// How many counting events each dragged step needs: one short leaves it open, with
+// nothing paid and the tool still in hand; the last one closes it and pays. The spots
+// count one by one, and the last spot cleaned closes the cotton bud's step.
+struct Counted {
+    const char* name;
+    const char* step;
+    std::string press;  // takes the tool
+    std::string before; // counting events on other targets first
+    int x, y;           // the finger, rubbing: its test point on the target
+    int events;
+    int coins;
+    const char* picture; // shows the work: its opacity short of the end and at it
+    std::size_t index;
+    int opacityShort, opacityAtEnd;
+    friend void PrintTo(const Counted& c, std::ostream* os) { *os << c.name; }
+};
+
+// The cotton bud's tip (-60, 300 from the finger) well inside each spot.
+std::string spotRubs(int spot, int n) {
+    const int at[4][2] = {{416, 404}, {358, 448}, {438, 448}, {388, 498}};
+    return rubs(at[spot][0], at[spot][1], n);
+}
+
+const Counted kCounted[] = {
+    {"soap", "2", "press 470 198\n", "", 330, 700, 111, 100, "sspa_bubbles_face.png", 0, 220, 255},
+    {"wash", "3", "press 470 248\n", "", 330, 700, 113, 150, "sspa_bubbles_face.png", 0, 31, 0},
+    {"brush", "8", "press 220 198\n", "", 300, 560, 45, 100, "sspa_mask.png", 0, 220, 255},
+    {"rinse", "10", "press 170 198\n", "", 330, 700, 113, 100, "sspa_mask.png", 0, 31, 0},
+    {"spot 0", "6", "press 470 203\n", "", 416, 404, 16, 0, "sspa_red_spot_1.png", 0, 30, 0},
+    {"spot 1", "6", "press 470 203\n", "", 358, 448, 16, 0, "sspa_red_spot_1.png", 1, 30, 0},
+    {"spot 2", "6", "press 470 203\n", "", 438, 448, 16, 0, "sspa_red_spot_1.png", 2, 30, 0},
+    {"spot 3", "6", "press 470 203\n", "", 388, 498, 16, 0, "sspa_red_spot_1.png", 3, 30, 0},
+    {"the last spot", "6", "press 470 203\n", spotRubs(0, 16) + spotRubs(2, 16) + spotRubs(1, 16), 388, 498,
+     16, 100, "sspa_red_spot_1.png", 3, 30, 0},
+};
+
+class SpaCountedStep : public testing::TestWithParam<Counted> {};
+
+TEST_P(SpaCountedStep, OneEventShortLeavesItOpenTheLastClosesAndPays) {
+    const Counted& c = GetParam();
+    std::string rubbing = rubs(c.x, c.y, c.events);
+    std::string last = rubbing.substr(rubbing.rfind("move"));
+    Played p = play(treatmentUpTo(c.step) + "dump -\n" + c.press + c.before + rubs(c.x, c.y, c.events - 1) +
+                    "dump -\n" + last + "dump -\n");
+    ASSERT_EQ(p.status, 0) << p.output;
+    ASSERT_EQ(p.dumps.size(), 3u);
+    long start = testsupport::storedKey(p.dumps[0], "coin");
+    EXPECT_EQ(testsupport::storedKey(p.dumps[1], "coin"), start) << "paid one event short";
+    EXPECT_EQ(count(p.dumps[1], "m_coin.mp3"), count(p.dumps[0], "m_coin.mp3"));
+    EXPECT_EQ(node(p.dumps[1], c.picture, c.index).opacity, c.opacityShort);
+    EXPECT_EQ(testsupport::storedKey(p.dumps[2], "coin"), start + c.coins);
+    EXPECT_EQ(node(p.dumps[2], c.picture, c.index).opacity, c.opacityAtEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SpaCountedStep, testing::ValuesIn(kCounted), caseName<Counted>);
+
 // Where hairs 0 and 1 overlap one event plucks both; after a pluck the tweezer must
 // be taken again before it plucks another.
 TEST(SpaTweezer, PlucksTwoOverlappingHairsInOneEventThenMustBeTakenAgain) {
