@@ -49,7 +49,7 @@ void toDryerRun(eng::Director& d) {
 void toPinRun(eng::Director& d) {
     toDryerRun(d);
     frames(d, 9.0);
-    drag(d, {170, 198}, {300, 500}, 1);
+    drag(d, {170, 198}, {300, 540}, 1);
 }
 
 // The tool showing `picture` is on its way by itself.

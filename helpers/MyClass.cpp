@@ -11,10 +11,38 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 const eng::Vec2 kCentre{320, 548};
+
+// Runs an action for as long as its switch is on. Starting, it turns off the switch of
+// the one it takes over from, which then ends where it stands: by then that one has
+// run up to this moment, so this one begins from what it showed last.
+class WhileOn : public eng::Action {
+  public:
+    WhileOn(std::shared_ptr<bool> on, std::shared_ptr<bool> before, eng::ActionPtr action)
+        : on_(std::move(on)), before_(std::move(before)), action_(std::move(action)) {}
+    void start(eng::Node* target) override {
+        Action::start(target);
+        if (before_) *before_ = false;
+        action_->start(target);
+    }
+    double step(double dt, const eng::ActionRun& run) override { return *on_ ? action_->step(dt, run) : dt; }
+    double duration() const override { return action_->duration(); }
+    double untilMoment() const override { return *on_ ? action_->untilMoment() : 0; }
+
+  private:
+    std::shared_ptr<bool> on_;
+    std::shared_ptr<bool> before_;
+    eng::ActionPtr action_;
+};
+
+eng::ActionPtr pulse() {
+    return eng::repeatForever(eng::sequence(eng::scaleTo(0.3, 1.0f), eng::scaleTo(0.3, 0.9f)));
+}
 
 void flyCoin(eng::Node* coin, eng::Label* counter, eng::Vec2 to, int value, std::function<void()> onArrival) {
     coin->setScale(2.0f);
@@ -105,7 +133,12 @@ void MyClass::Sparking(eng::ParticleSystem* particles, int count) {
 }
 
 void MyClass::ScaleTo(eng::Node* node) {
-    node->runAction(eng::repeatForever(eng::sequence(eng::scaleTo(0.3, 1.0f), eng::scaleTo(0.3, 0.9f))));
+    node->runAction(pulse());
+}
+
+void MyClass::ScaleTo(eng::Node* node, std::shared_ptr<bool>& current) {
+    auto before = std::exchange(current, std::make_shared<bool>(true));
+    node->runAction(std::make_unique<WhileOn>(current, std::move(before), pulse()));
 }
 
 std::int32_t MyClass::clampedSum(std::int64_t a, std::int64_t b) {

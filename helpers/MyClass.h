@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace eng {
@@ -31,6 +32,10 @@ class MyClass {
     static void Sparking(eng::ParticleSystem* particles, int count);
     // Forever: scale to 1.0 in 0.3 s, then to 0.9 in 0.3 s.
     static void ScaleTo(eng::Node* node);
+    // The same pulse, one at a time: the pulse started before through `pulse` ends as
+    // this one starts, which takes over from the node's scale then. For a node that is
+    // given the pulse again and again while its other actions go on.
+    static void ScaleTo(eng::Node* node, std::shared_ptr<bool>& pulse);
     // a + b held in the stored 32-bit range, whatever the two hold: every sum of coins
     // and counts that is stored goes through here.
     static std::int32_t clampedSum(std::int64_t a, std::int64_t b);

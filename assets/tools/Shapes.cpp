@@ -541,7 +541,7 @@ void paintRect(const PaintJob& j) {
 // ---------------------------------------------------------------------------------------
 // Pictures
 
-Picture makePicture(const PictureSpec& spec, const LabelFont& font) {
+Canvas paintPicture(const PictureSpec& spec, const LabelFont& font, std::vector<std::string>& written) {
     Canvas cv(spec.w, spec.h);
     const Look look = lookFor(spec);
     BoxF d;
@@ -558,11 +558,16 @@ Picture makePicture(const PictureSpec& spec, const LabelFont& font) {
         cv.setClip({static_cast<int>(m), static_cast<int>(m), spec.w - 2 * static_cast<int>(m),
                     spec.h - 2 * static_cast<int>(m)});
     }
-    Picture out;
-    const PaintJob job{cv, spec, look, font, d, out.written};
+    const PaintJob job{cv, spec, look, font, d, written};
     shapes().at(spec.shape)(job);
+    return cv;
+}
+
+Picture makePicture(const PictureSpec& spec, const LabelFont& font) {
+    Picture out;
+    const Canvas cv = paintPicture(spec, font, out.written);
     if (extensionOf(spec.name) == ".jpg")
-        out.bytes = encodeJpg(cv.pixels(3, look.fill), spec.w, spec.h);
+        out.bytes = encodeJpg(cv.pixels(3, lookFor(spec).fill), spec.w, spec.h);
     else
         out.bytes = encodePng(cv.pixels(4, {}), spec.w, spec.h);
     return out;

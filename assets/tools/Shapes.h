@@ -60,6 +60,8 @@ struct Picture {
     Bytes bytes;
     std::vector<std::string> written;
 };
+// Paints a manifest picture; every text put on it goes to `written`.
+Canvas paintPicture(const PictureSpec& spec, const LabelFont& font, std::vector<std::string>& written);
 // Paints a manifest picture and encodes it (PNG, or JPEG for .jpg).
 Picture makePicture(const PictureSpec& spec, const LabelFont& font);
 

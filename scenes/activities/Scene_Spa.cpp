@@ -179,7 +179,7 @@ void Scene_Spa::shampooSwept() {
     shampooDone = true;
     shampooTaken = false;
     if (!toolRunning) toolBusy = false;
-    MyClass::ScaleTo(soap_);
+    MyClass::ScaleTo(soap_, soapPulse_);
 }
 
 void Scene_Spa::soapBack() {

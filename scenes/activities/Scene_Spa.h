@@ -141,6 +141,8 @@ class Scene_Spa : public ActivityBase {
     eng::Sprite* shampoo_ = nullptr;
     eng::Sprite* hand_ = nullptr;
     eng::Sprite* soap_ = nullptr;
+    // The soap's one attention pulse: every sweep gives it again, and it must not pile up.
+    std::shared_ptr<bool> soapPulse_;
     eng::Sprite* shower_ = nullptr;
     eng::Sprite* dryer_ = nullptr;
     eng::Sprite* pin_ = nullptr;

@@ -20,7 +20,9 @@ namespace {
 
 // Each tool is drawn off the finger and works at its tip.
 const eng::Vec2 kDryerTip{0, 100};
-const eng::Vec2 kPinTip{0, 190};
+// The pin's needle tip: its run stops put this point on the spots it pops, so its run
+// starts when this point, not one 90 above it, reaches the face.
+const eng::Vec2 kPinTip{-60, 100};
 const eng::Vec2 kBudDrawn{0, 200};
 const eng::Vec2 kBudTip{-60, 300};
 const eng::Vec2 kTweezerDrawn{0, 70};
@@ -341,7 +343,7 @@ void Scene_Spa::onTouchEnded(eng::Vec2) {
     }
     if (soapHeld) {
         soapHeld = false;
-        release(soap_, kRightHome, [this] { MyClass::ScaleTo(soap_); });
+        release(soap_, kRightHome, [this] { MyClass::ScaleTo(soap_, soapPulse_); });
     }
     if (pinHeld) {
         pinHeld = false;

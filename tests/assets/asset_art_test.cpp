@@ -140,4 +140,51 @@ TEST(AssetArt, MusicLoopsForHalfAMinuteWithoutASeam) {
     }
 }
 
+// The spa's tools work at a test point off the finger; the picture must show the
+// tool's working end there, or a step starts (or pops, or plucks) where nothing of the
+// tool is seen. Each row: the test point from the picture's centre in design points
+// (y up: the finger less where the tool is drawn), and the way the tool points.
+struct ToolTip {
+    const char* picture;
+    float x, y;
+    float towardX, towardY;
+};
+
+const ToolTip kToolTips[] = {
+    {"sspa_dryer.png", 0, 100, 0, 1},         // the nozzle
+    {"sspa_pimple_pin.png", -60, 100, -5, 8}, // the needle
+    {"sspa_cotton_bud.png", -60, 100, -5, 9}, // drawn 200 above the finger, working 300 above
+    {"sspa_tweezer_open.png", 0, 30, 0, 1},   // drawn 70 above, the jaws 100 above
+    {"sspa_tweezer_close.png", 0, 30, 0, 1},
+};
+
+TEST(AssetArt, SpaToolsShowTheirWorkingEndAtTheirTestPoints) {
+    art::LabelFont font;
+    ASSERT_TRUE(font.load(art::kWordsFont));
+    std::map<std::string, art::PictureSpec> specs;
+    for (const art::Entry& e : packManifest())
+        if (const auto* spec = std::get_if<art::PictureSpec>(&e.spec)) specs[spec->name] = *spec;
+    for (const ToolTip& t : kToolTips) {
+        SCOPED_TRACE(t.picture);
+        ASSERT_EQ(specs.count(t.picture), 1u);
+        const art::PictureSpec& spec = specs.at(t.picture);
+        std::vector<std::string> written;
+        const art::Canvas cv = art::paintPicture(spec, font, written);
+        // Picture pixels run down from the top left corner.
+        const float cx = spec.w / 2.f, cy = spec.h / 2.f;
+        const int px = static_cast<int>(std::floor(cx + t.x)), py = static_cast<int>(std::floor(cy - t.y));
+        ASSERT_TRUE(px >= 0 && py >= 0 && px < spec.w && py < spec.h) << "the test point is off the picture";
+        EXPECT_GT(cv.alphaAt(px, py), 0.5f) << "nothing of the tool at the test point";
+        // Nothing of the tool reaches far beyond it the way the tool points.
+        const float len = std::hypot(t.towardX, t.towardY);
+        const float ux = t.towardX / len, uy = -t.towardY / len;
+        float reach = -1e9f;
+        for (int y = 0; y < spec.h; ++y)
+            for (int x = 0; x < spec.w; ++x)
+                if (cv.alphaAt(x, y) > 0.5f)
+                    reach = std::max(reach, (x + 0.5f - px) * ux + (y + 0.5f - py) * uy);
+        EXPECT_LE(reach, 40.f) << "the tool's end lies beyond its test point";
+    }
+}
+
 } // namespace

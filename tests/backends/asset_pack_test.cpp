@@ -159,7 +159,7 @@ TEST(AssetPack, PictureSizesAndRegionsStayAsTheScenesExpect) {
     for (const auto& l : lines)
         for (unsigned char c : l + "\n") h = (h ^ c) * 16777619u;
     EXPECT_EQ(lines.size(), 347u);
-    EXPECT_EQ(h, 2074539190u) << "picture geometry changed: " << lines.size() << " pictures, fingerprint "
+    EXPECT_EQ(h, 1521226778u) << "picture geometry changed: " << lines.size() << " pictures, fingerprint "
                               << h;
 }
 

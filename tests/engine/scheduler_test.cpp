@@ -175,3 +175,95 @@ TEST_F(SchedulerTest, ActionsStartedByATimerBeginAtTheFiring) {
     frames(1, 0.5); // fires at 0.3, leaving 0.2 s of the frame to the move
     EXPECT_NEAR(mover->position().x, 20, 1e-3);
 }
+
+namespace {
+
+// What waits for its node to run starts then, from the node's state at that moment: a
+// node placed, scaled, turned or faded after its action was given but before it runs
+// goes from there, and a move to a place ends at that place.
+struct WaitingStart {
+    const char* name;
+    std::function<ActionPtr()> action;
+    std::function<void(Node&)> setWhileWaiting;
+    std::function<float(const Node&)> read;
+    float half, end; // half-way through the 1 s action, and at its end
+};
+
+TEST_F(SchedulerTest, AnActionGivenBeforeItsNodeRunsStartsFromTheNodeAsItIsThen) {
+    const WaitingStart cases[] = {
+        {"move to",
+         [] {
+             return moveTo(1, {110, 0});
+         },
+         [](Node& n) { n.setPosition(50, 0); }, [](const Node& n) { return n.position().x; }, 80, 110},
+        {"move to in a sequence",
+         [] {
+             return sequence(moveTo(1, {110, 0}), delay(1));
+         },
+         [](Node& n) { n.setPosition(50, 0); }, [](const Node& n) { return n.position().x; }, 80, 110},
+        {"move by",
+         [] {
+             return moveBy(1, {100, 0});
+         },
+         [](Node& n) { n.setPosition(50, 0); }, [](const Node& n) { return n.position().x; }, 100, 150},
+        {"scale to", [] { return scaleTo(1, 3.0f); }, [](Node& n) { n.setScale(2); },
+         [](const Node& n) { return n.scale(); }, 2.5f, 3},
+        {"rotate to", [] { return rotateTo(1, 90); }, [](Node& n) { n.setRotation(60); },
+         [](const Node& n) { return n.rotation(); }, 75, 90},
+        {"fade to", [] { return fadeTo(1, 255); }, [](Node& n) { n.setOpacity(155); },
+         [](const Node& n) { return static_cast<float>(n.opacity()); }, 205, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartEngine();
+        Scene* s = runScene();
+        auto loose = std::make_unique<Node>();
+        Node* n = loose.get();
+        n->setPosition(10, 0);
+        n->setOpacity(55);
+        n->runAction(c.action());
+        frames(30);
+        c.setWhileWaiting(*n);
+        s->addChild(std::move(loose));
+        frames(30);
+        EXPECT_NEAR(c.read(*n), c.half, 1.0);
+        frames(30);
+        EXPECT_NEAR(c.read(*n), c.end, 1e-3);
+    }
+}
+
+// Actions and timers of a node stop apart: stopping its actions leaves its timers
+// firing, and taking its timers away leaves its actions running.
+struct StopApart {
+    const char* name;
+    std::function<void(Node&)> stop;
+    int firesAfter; // of 5 more firings due
+    float xAfter;   // of 50 more points of the move
+};
+
+TEST_F(SchedulerTest, StoppingActionsLeavesTimersAndTheOtherWayRound) {
+    const StopApart cases[] = {
+        {"actions stopped", [](Node& n) { n.stopAllActions(); }, 5, 50},
+        {"timers taken away", [](Node& n) { n.unscheduleAll(); }, 0, 100},
+        {"the timer taken away by its key", [](Node& n) { n.unschedule("t"); }, 0, 100},
+        {"another key taken away", [](Node& n) { n.unschedule("other"); }, 5, 100},
+        {"both", [](Node& n) { n.cleanupTree(); }, 0, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartEngine();
+        Node* n = runScene()->addChild(std::make_unique<Node>());
+        int fires = 0;
+        n->runAction(moveBy(1, {100, 0}));
+        n->schedule([&](double) { ++fires; }, 0.1, "t");
+        frames(30);
+        ASSERT_EQ(fires, 5);
+        c.stop(*n);
+        EXPECT_EQ(n->runningActionCount(), c.xAfter > 50 ? 1u : 0u);
+        frames(30);
+        EXPECT_EQ(fires - 5, c.firesAfter);
+        EXPECT_NEAR(n->position().x, c.xAfter, 1e-3);
+    }
+}
+
+} // namespace

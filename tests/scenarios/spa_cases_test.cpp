@@ -186,7 +186,7 @@ struct Running {
 
 const Running kRunning[] = {
     {"dryer drying", "4", "drag 170 248 300 600 1\n", 2.5, "sspa_dryer.png", 0, 6.0, 150, "m_dryer.mp3", 4},
-    {"pin popping", "5", "drag 170 198 300 500 1\n", 3.0, "sspa_pimple_pin.png", 0, 6.0, 200, "m_pin.mp3", 4},
+    {"pin popping", "5", "drag 170 198 300 540 1\n", 3.0, "sspa_pimple_pin.png", 0, 6.0, 200, "m_pin.mp3", 4},
     {"tweezer after a hair", "7", "drag 320 198 360 728 1\n", 1.1, "sspa_tweezer_open.png", 0, 3.0, 0,
      nullptr, 0},
     // Held off the face through a sweep first, then laid.
@@ -240,6 +240,94 @@ TEST(SpaDryer, LiftedBeforeTheFaceItStaysAndTheNextDragMovesItOn) {
     EXPECT_EQ(count(p.dumps[2], "m_dryer.mp3"), 4);
     EXPECT_EQ(testsupport::storedKey(p.dumps[2], "coin") - testsupport::storedKey(p.dumps[1], "coin"), 150);
 }
+
+// The pin starts its run when its needle's tip (60 left of and 100 above the finger,
+// where its run stops put it on the spots) reaches the face: not while the tip is
+// still below the chin, whatever lies 190 above the finger.
+struct PinStart {
+    const char* name;
+    int x, y; // the finger, held there
+    bool runs;
+    friend void PrintTo(const PinStart& c, std::ostream* os) { *os << c.name; }
+};
+
+const PinStart kPinStarts[] = {
+    {"tip below the chin though 190 above the finger is on the face", 320, 420, false},
+    {"tip just below the face", 300, 495, false},
+    {"tip just on the face", 300, 502, true},
+    {"tip on the cheek", 330, 600, true},
+};
+
+class SpaPinStart : public testing::TestWithParam<PinStart> {};
+
+TEST_P(SpaPinStart, WhenItsNeedleTipReachesTheFace) {
+    const PinStart& c = GetParam();
+    std::string at = std::to_string(c.x) + " " + std::to_string(c.y);
+    Played p = play(treatmentUpTo("5") + "press 170 198\nmove 250 300\nmove " + at + "\nmove " + at +
+                    "\nwait 7.0\ndump -\n");
+    ASSERT_EQ(p.status, 0) << p.output;
+    ASSERT_EQ(p.dumps.size(), 1u);
+    EXPECT_EQ(count(p.dumps[0], "m_pin.mp3"), c.runs ? 4 : 0);
+    EXPECT_EQ(testsupport::nodesShowing(p.dumps[0], "sspa_red_spot_1.png").size(), c.runs ? 4u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, SpaPinStart, testing::ValuesIn(kPinStarts), caseName<PinStart>);
+
+// How many counting events each dragged step needs: one short leaves it open, with
+// nothing paid and the tool still in hand; the last one closes it and pays. The spots
+// count one by one, and the last spot cleaned closes the cotton bud's step.
+struct Counted {
+    const char* name;
+    const char* step;
+    std::string press;  // takes the tool
+    std::string before; // counting events on other targets first
+    int x, y;           // the finger, rubbing: its test point on the target
+    int events;
+    int coins;
+    const char* picture; // shows the work: its opacity short of the end and at it
+    std::size_t index;
+    int opacityShort, opacityAtEnd;
+    friend void PrintTo(const Counted& c, std::ostream* os) { *os << c.name; }
+};
+
+// The cotton bud's tip (-60, 300 from the finger) well inside each spot.
+std::string spotRubs(int spot, int n) {
+    const int at[4][2] = {{416, 404}, {358, 448}, {438, 448}, {388, 498}};
+    return rubs(at[spot][0], at[spot][1], n);
+}
+
+const Counted kCounted[] = {
+    {"soap", "2", "press 470 198\n", "", 330, 700, 111, 100, "sspa_bubbles_face.png", 0, 220, 255},
+    {"wash", "3", "press 470 248\n", "", 330, 700, 113, 150, "sspa_bubbles_face.png", 0, 31, 0},
+    {"brush", "8", "press 220 198\n", "", 300, 560, 45, 100, "sspa_mask.png", 0, 220, 255},
+    {"rinse", "10", "press 170 198\n", "", 330, 700, 113, 100, "sspa_mask.png", 0, 31, 0},
+    {"spot 0", "6", "press 470 203\n", "", 416, 404, 16, 0, "sspa_red_spot_1.png", 0, 30, 0},
+    {"spot 1", "6", "press 470 203\n", "", 358, 448, 16, 0, "sspa_red_spot_1.png", 1, 30, 0},
+    {"spot 2", "6", "press 470 203\n", "", 438, 448, 16, 0, "sspa_red_spot_1.png", 2, 30, 0},
+    {"spot 3", "6", "press 470 203\n", "", 388, 498, 16, 0, "sspa_red_spot_1.png", 3, 30, 0},
+    {"the last spot", "6", "press 470 203\n", spotRubs(0, 16) + spotRubs(2, 16) + spotRubs(1, 16), 388, 498,
+     16, 100, "sspa_red_spot_1.png", 3, 30, 0},
+};
+
+class SpaCountedStep : public testing::TestWithParam<Counted> {};
+
+TEST_P(SpaCountedStep, OneEventShortLeavesItOpenTheLastClosesAndPays) {
+    const Counted& c = GetParam();
+    std::string rubbing = rubs(c.x, c.y, c.events);
+    std::string last = rubbing.substr(rubbing.rfind("move"));
+    Played p = play(treatmentUpTo(c.step) + "dump -\n" + c.press + c.before + rubs(c.x, c.y, c.events - 1) +
+                    "dump -\n" + last + "dump -\n");
+    ASSERT_EQ(p.status, 0) << p.output;
+    ASSERT_EQ(p.dumps.size(), 3u);
+    long start = testsupport::storedKey(p.dumps[0], "coin");
+    EXPECT_EQ(testsupport::storedKey(p.dumps[1], "coin"), start) << "paid one event short";
+    EXPECT_EQ(count(p.dumps[1], "m_coin.mp3"), count(p.dumps[0], "m_coin.mp3"));
+    EXPECT_EQ(node(p.dumps[1], c.picture, c.index).opacity, c.opacityShort);
+    EXPECT_EQ(testsupport::storedKey(p.dumps[2], "coin"), start + c.coins);
+    EXPECT_EQ(node(p.dumps[2], c.picture, c.index).opacity, c.opacityAtEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SpaCountedStep, testing::ValuesIn(kCounted), caseName<Counted>);
 
 // Where hairs 0 and 1 overlap one event plucks both; after a pluck the tweezer must
 // be taken again before it plucks another.

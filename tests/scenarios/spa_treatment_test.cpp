@@ -36,7 +36,7 @@ const Pick kPicks[] = {
     {"sspa_soap.png", Target::Face, 0, 0, {}},
     {"sspa_shower.png", Target::Face, 0, 0, {}},
     {"sspa_dryer.png", Target::Face, 0, 100, {}},
-    {"sspa_pimple_pin.png", Target::Face, 0, 190, {}},
+    {"sspa_pimple_pin.png", Target::Face, -60, 100, {}},
     {"sspa_cotton_bud.png", Target::Spots, -60, 300, {0}},
     {"sspa_cotton_bud.png", Target::Spots, -60, 300, {2}},
     {"sspa_cotton_bud.png", Target::Spots, -60, 300, {1}},

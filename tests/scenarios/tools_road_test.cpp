@@ -206,4 +206,34 @@ TEST(ToolsRoad, TheSameSeedReplaysTheSameGame) {
     EXPECT_TRUE(differs);
 }
 
+// A player still swiping when time is up: the swipe starts on the current tool (or the
+// stage selector under it), where the done button, which counts from the end on before
+// it shows, must not reach. The result is shown, and the done button then leaves.
+struct LateSwipe {
+    const char* name;
+    int fromX, fromY, toX, toY;
+};
+
+const LateSwipe kLateSwipes[] = {
+    {"from the tool to the left", 320, 378, 90, 548},
+    {"from the tool to the right", 320, 378, 550, 548},
+    {"from the top of the tool", 300, 430, 550, 548},
+    {"from the stage selector", 320, 408, 90, 548},
+};
+
+TEST(ToolsRoad, ASwipeAtTheToolJustAfterTimeIsUpStaysForTheResult) {
+    for (const LateSwipe& c : kLateSwipes) {
+        SCOPED_TRACE(c.name);
+        // Time is up between 28.85 s and 28.9 s after the road; the swipe comes 0.1 s later.
+        std::string script =
+            std::string(kRoad) + "wait 28.85\nexpect nosound miniGames/mg_m_fail.mp3\n" +
+            "wait 0.05\nexpect sound miniGames/mg_m_fail.mp3 1\nwait 0.1\n" + "drag " +
+            std::to_string(c.fromX) + " " + std::to_string(c.fromY) + " " + std::to_string(c.toX) + " " +
+            std::to_string(c.toY) + " 0.1\n" + "expect scene miniPlay3\nwait 1.5\nexpect scene miniPlay3\n" +
+            "expect shown miniGames/mg_done_button.png\ntap 320 348\nexpect scene miniSelection\n";
+        Played r = play(script);
+        EXPECT_EQ(r.status, 0) << r.output;
+    }
+}
+
 } // namespace
