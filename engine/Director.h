@@ -45,13 +45,9 @@ class Director {
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool animating() const { return animating_; }
+    // The game step a frame loop takes when its backend names none (GameLoop reads it).
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double animationInterval() const { return interval_; }
-    void setDisplayStats(bool on) { displayStats_ = on; }
-    bool displayStats() const { return displayStats_; }
-    // The device's tilt sensor; no backend reads one yet, the switch is kept for when one does.
-    void setAccelerometerEnabled(bool on) { accelerometer_ = on; }
-    bool accelerometerEnabled() const { return accelerometer_; }
 
     // Stretch-to-fill: the design area covers the whole frame, x and y scaled apart.
     void setFrameSize(float widthPx, float heightPx);
@@ -115,8 +111,6 @@ class Director {
     std::deque<QueuedInput> queued_;
     bool ended_ = false;
     bool animating_ = true;
-    bool displayStats_ = false;
-    bool accelerometer_ = false;
     bool captionsShown_ = false;
     mutable std::unique_ptr<Captions> captions_; // made the first time they are shown
     double interval_ = 1.0 / 60;

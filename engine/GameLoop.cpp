@@ -2,10 +2,18 @@
 
 #include "engine/Director.h"
 
+#include <cmath>
+
 namespace eng {
 
 GameLoop::GameLoop(Director& director, double stepSeconds)
-    : director_(director), step_(stepSeconds > 0 ? stepSeconds : 1.0 / 60), pacer_(step_, 0) {}
+    : director_(director), fixedStep_(stepSeconds > 0 ? stepSeconds : 0), pacer_(this->stepSeconds(), 0) {}
+
+double GameLoop::stepSeconds() const {
+    if (fixedStep_ > 0) return fixedStep_;
+    double interval = director_.animationInterval();
+    return interval > 0 && std::isfinite(interval) ? interval : 1.0 / 60;
+}
 
 void GameLoop::restartClock(double now) {
     pacer_.restart(now);
@@ -48,11 +56,13 @@ int GameLoop::runFrame(double now, DrawList* out) {
         draw(out);
         return 0;
     }
+    const double step = stepSeconds();
+    pacer_.setStep(step);
     int due = pacer_.due(now);
     int steps = 0;
     for (; steps < due && !director_.ended() && director_.animating(); ++steps) {
         deliverOne();
-        director_.step(step_);
+        director_.step(step);
     }
     draw(out);
     return steps;
@@ -61,7 +71,7 @@ int GameLoop::runFrame(double now, DrawList* out) {
 void GameLoop::step(DrawList* out) {
     if (!director_.ended() && director_.animating()) {
         deliverOne();
-        director_.step(step_);
+        director_.step(stepSeconds());
     }
     draw(out);
 }

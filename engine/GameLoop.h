@@ -30,7 +30,8 @@ struct PendingInput {
 // scenario runner (one step() a scripted frame) each wrap it.
 class GameLoop {
   public:
-    explicit GameLoop(Director& director, double stepSeconds = 1.0 / 60);
+    // stepSeconds 0: the director's animation interval, as the launch step set it.
+    explicit GameLoop(Director& director, double stepSeconds = 0);
 
     // Input in design points. Moves of the same finger queued one after another
     // collapse into the latest: one move a step is enough.
@@ -54,14 +55,14 @@ class GameLoop {
     void restartClock(double now);
     // Exactly one step (a scripted frame), with the next input.
     void step(DrawList* out = nullptr);
-    double stepSeconds() const { return step_; }
+    double stepSeconds() const;
 
   private:
     void deliverOne();
     void draw(DrawList* out) const;
 
     Director& director_;
-    double step_;
+    double fixedStep_; // 0: the director's interval
     FramePacer pacer_;
     bool clockStarted_ = false;
     std::deque<PendingInput> pending_;

@@ -37,7 +37,6 @@ class Input {
     void addTouchListener(Node* node, TouchListener listener);
     void addKeyListener(Node* node, KeyListener listener);
     void removeListeners(Node* node);
-    std::size_t listenerCount(const Node* node) const;
 
     void dispatchTouch(Scene* scene, TouchPhase phase, Vec2 point, int finger = 0);
     void dispatchKeyReleased(Scene* scene, int keyCode);

@@ -170,7 +170,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
         eng::Engine engine(ec);
         eng::Director& director = engine.director();
         director.setCaptionsShown(config.captions);
-        SdlRenderer renderer(w.renderer, config.assetsDir);
+        SdlRenderer renderer(w.renderer);
         renderer.setTrimming(!config.wholePictures);
         int ww = 0, wh = 0;
         SDL_GetWindowSize(w.window, &ww, &wh);

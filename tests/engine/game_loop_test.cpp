@@ -62,6 +62,19 @@ TEST_F(GameLoopTest, RealTimeBecomesWholeStepsWithTheRestCarried) {
     }
 }
 
+TEST_F(GameLoopTest, AWindowLoopStepsAtTheIntervalTheLaunchSet) {
+    // The window and the browser name no step: the director's animation interval is theirs.
+    director().setAnimationInterval(1.0 / 30);
+    GameLoop loop(director());
+    EXPECT_DOUBLE_EQ(loop.stepSeconds(), 1.0 / 30);
+    for (int i = 0; i < 60; ++i) frameAfter(loop, 1.0 / 60);
+    EXPECT_EQ(director().frames(), 30u);
+    EXPECT_NEAR(director().time(), 1.0, 1e-9);
+    // A step named by the backend (a script's --fps) wins over it.
+    GameLoop scripted(director(), 1.0 / 240);
+    EXPECT_DOUBLE_EQ(scripted.stepSeconds(), 1.0 / 240);
+}
+
 TEST_F(GameLoopTest, InputGoesInOneItemAStepInOrderAndMovesCollapse) {
     GameLoop loop(director());
     std::vector<std::pair<std::uint64_t, TouchPhase>> seen;
