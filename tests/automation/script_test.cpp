@@ -2,7 +2,7 @@
 // values and counts, decimal seconds within a day, decimal coordinates; no exponent,
 // no hexadecimal, no inf or nan. A few of these run end to end in runner_contract_test.
 
-#include "backends/headless/Script.h"
+#include "automation/Script.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +50,9 @@ TEST(ScriptNumbers, ReadAsTheyAreChecked) {
     };
     for (const NumberCase& c : cases) {
         std::istringstream in(c.script);
-        headless::Script script;
+        automation::Script script;
         std::string error;
-        bool ok = headless::parseScript(in, script, error);
+        bool ok = automation::parseScript(in, script, error);
         EXPECT_EQ(ok, std::string(c.error).empty()) << c.script;
         if (!ok) {
             EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << " said: " << error;
@@ -67,9 +67,9 @@ TEST(ScriptNumbers, IntegersSpanTheSigned32BitRange) {
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     std::istringstream in("set coin -2147483648\nexpect key coin 2147483647\nexpect sound a.mp3 0\n");
-    headless::Script script;
+    automation::Script script;
     std::string error;
-    ASSERT_TRUE(headless::parseScript(in, script, error)) << error;
+    ASSERT_TRUE(automation::parseScript(in, script, error)) << error;
     ASSERT_EQ(script.commands.size(), 3u);
     EXPECT_EQ(script.commands[0].integer, kMin);
     EXPECT_EQ(script.commands[1].integer, kMax);
