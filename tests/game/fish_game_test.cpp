@@ -11,7 +11,7 @@
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
 #include "scenes/minigames/miniPlay7.h"
-#include "support/GameFixture.h"
+#include "support/FrameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ constexpr eng::Vec2 kCentre{320, 548};
 constexpr eng::Vec2 kAway{-3000, -3000};
 constexpr eng::Vec2 kFeedingSpot{3000, 3000};
 
-class FishGameTest : public testsupport::GameFixture {
+class FishGameTest : public testsupport::FrameFixture {
   protected:
     void SetUp() override { freshEngine(11); }
     // Each case of a table starts from a new engine (and so a new store).

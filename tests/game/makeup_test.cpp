@@ -9,7 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "scenes/activities/Scene_MakeUp.h"
-#include "support/GameFixture.h"
+#include "support/FrameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ namespace {
 
 using testsupport::kFrame;
 
-class MakeUpTest : public testsupport::GameFixture {
+class MakeUpTest : public testsupport::FrameFixture {
   protected:
     void SetUp() override { makeEngine(); }
 

@@ -14,7 +14,7 @@
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
 #include "scenes/minigames/miniPlay3.h"
-#include "support/GameFixture.h"
+#include "support/FrameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ int kindOf(const eng::Sprite* s) {
     return std::stoi(p.substr(under + 1, dot - under - 1));
 }
 
-class ToolsGameTest : public testsupport::GameFixture {
+class ToolsGameTest : public testsupport::FrameFixture {
   protected:
     void start(std::uint32_t seed = 7, const std::function<void(eng::Settings&)>& stored = {}) {
         makeEngine(seed);

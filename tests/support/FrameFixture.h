@@ -1,8 +1,8 @@
 #pragma once
 
-// What the game's frame-by-frame tests share: a real engine on the built pack, frames
-// of 1/60 s stepped by hand, touches queued for the next frame, and the running
-// scene's tree searched by node type.
+// What the frame-by-frame tests share: an engine (on the built pack, unless a fixture
+// makes its own), frames of 1/60 s stepped by hand, touches queued for the next frame,
+// and the running scene's tree searched by node type.
 
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -41,7 +41,7 @@ template <class T> std::vector<T*> childrenOf(eng::Node& parent, const std::func
     return out;
 }
 
-class GameFixture : public testing::Test {
+class FrameFixture : public testing::Test {
   protected:
     // A new engine (and so a new store in memory) on the built pack.
     void makeEngine(std::uint32_t seed = 0) {
