@@ -25,7 +25,7 @@ std::string scriptNumber(float v) {
     return text;
 }
 
-std::string inputCommand(const eng::PendingInput& in) {
+std::string inputCommand(const eng::InputEvent& in) {
     if (in.key) return "key back";
     const char* name = in.phase == eng::TouchPhase::Began   ? "press"
                        : in.phase == eng::TouchPhase::Moved ? "move"
@@ -75,7 +75,7 @@ void SessionRecorder::start(const std::map<std::string, std::int32_t>& keys) {
 }
 
 void SessionRecorder::listenTo(eng::GameLoop& loop) {
-    loop.setDeliveryObserver([this](std::uint64_t frame, const eng::PendingInput& in) { input(frame, in); });
+    loop.setDeliveryObserver([this](std::uint64_t frame, const eng::InputEvent& in) { input(frame, in); });
 }
 
 void SessionRecorder::waitUntil(std::uint64_t frame) {
@@ -91,7 +91,7 @@ void SessionRecorder::write(std::uint64_t frame, const std::string& command) {
     entries_.push_back({frame, command});
 }
 
-void SessionRecorder::input(std::uint64_t frame, const eng::PendingInput& in) {
+void SessionRecorder::input(std::uint64_t frame, const eng::InputEvent& in) {
     write(frame, inputCommand(in));
     written_ = frame + 1;
 }

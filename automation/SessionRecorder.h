@@ -8,7 +8,7 @@
 
 namespace eng {
 class GameLoop;
-struct PendingInput;
+struct InputEvent;
 } // namespace eng
 
 namespace automation {
@@ -19,7 +19,7 @@ namespace automation {
 std::string scriptNumber(float v);
 // The script command that delivers `in` in one frame: press, move, release or cancel
 // X Y, or key back.
-std::string inputCommand(const eng::PendingInput& in);
+std::string inputCommand(const eng::InputEvent& in);
 
 // Writes the player's input as a scenario script: each input becomes the command
 // that delivers it in one frame, after a wait for the frames since the last one.
@@ -43,7 +43,7 @@ class SessionRecorder {
     // From now on each input `loop` delivers is written down as it goes in.
     void listenTo(eng::GameLoop& loop);
     // `frame` is the number of frames run before the one the input is delivered in.
-    void input(std::uint64_t frame, const eng::PendingInput& in);
+    void input(std::uint64_t frame, const eng::InputEvent& in);
     // Background and foreground take no frame of their own.
     void event(std::uint64_t frame, const std::string& command);
     void finish(std::uint64_t frames, const std::string& scene,

@@ -21,29 +21,19 @@ void GameLoop::restartClock(double now) {
 }
 
 void GameLoop::touch(TouchPhase phase, Vec2 point, int finger) {
-    if (phase == TouchPhase::Moved && !pending_.empty()) {
-        PendingInput& last = pending_.back();
-        if (!last.key && last.phase == TouchPhase::Moved && last.finger == finger) {
-            last.point = point;
-            return;
-        }
-    }
-    pending_.push_back({false, phase, point, finger, 0});
+    director_.queueTouch(phase, point, finger);
 }
 
 void GameLoop::keyReleased(int keyCode) {
-    pending_.push_back({true, TouchPhase::Began, {}, 0, keyCode});
+    director_.queueKeyReleased(keyCode);
 }
 
-void GameLoop::deliverOne() {
-    if (pending_.empty()) return;
-    PendingInput in = pending_.front();
-    pending_.pop_front();
-    if (observer_) observer_(director_.frames(), in);
-    if (in.key)
-        director_.queueKeyReleased(in.keyCode);
-    else
-        director_.queueTouch(in.phase, in.point, in.finger);
+bool GameLoop::inputWaiting() const {
+    return director_.inputWaiting();
+}
+
+void GameLoop::setDeliveryObserver(std::function<void(std::uint64_t frame, const InputEvent&)> observer) {
+    director_.setDeliveryObserver(std::move(observer));
 }
 
 void GameLoop::draw(DrawList* out) const {
@@ -61,7 +51,6 @@ int GameLoop::runFrame(double now, DrawList* out) {
     int due = pacer_.due(now);
     int steps = 0;
     for (; steps < due && !director_.ended() && director_.animating(); ++steps) {
-        deliverOne();
         director_.step(step);
     }
     draw(out);
@@ -70,7 +59,6 @@ int GameLoop::runFrame(double now, DrawList* out) {
 
 void GameLoop::step(DrawList* out) {
     if (!director_.ended() && director_.animating()) {
-        deliverOne();
         director_.step(stepSeconds());
     }
     draw(out);

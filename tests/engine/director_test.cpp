@@ -212,9 +212,13 @@ TEST_F(DirectorTest, NoInputReachesAnySceneDuringTransitions) {
         keys = 0;
         changes[i]();
         frames(1);
-        while (director().inTransition()) {
-            director().queueKeyReleased(kKeyBack);
-            tap(kCentre);
+        // One input a frame, as they are delivered: a key, a press, a release, ...
+        for (int k = 0; director().inTransition(); ++k) {
+            if (k % 3 == 0)
+                director().queueKeyReleased(kKeyBack);
+            else
+                director().queueTouch(k % 3 == 1 ? TouchPhase::Began : TouchPhase::Ended, kCentre);
+            frames(1);
         }
         EXPECT_EQ(joined(log_), "");
         EXPECT_EQ(keys, 0);

@@ -78,7 +78,7 @@ TEST_F(GameLoopTest, AWindowLoopStepsAtTheIntervalTheLaunchSet) {
 TEST_F(GameLoopTest, InputGoesInOneItemAStepInOrderAndMovesCollapse) {
     GameLoop loop(director());
     std::vector<std::pair<std::uint64_t, TouchPhase>> seen;
-    loop.setDeliveryObserver([&](std::uint64_t frame, const PendingInput& in) {
+    loop.setDeliveryObserver([&](std::uint64_t frame, const InputEvent& in) {
         seen.push_back({frame, in.phase});
     });
     loop.touch(TouchPhase::Began, {10, 10});
@@ -110,7 +110,7 @@ TEST_F(GameLoopTest, AFrameTooShortForAStepKeepsItsInputForTheNext) {
 TEST_F(GameLoopTest, MovesOfAnotherFingerAreNotMergedIntoThisOne) {
     GameLoop loop(director());
     std::vector<int> fingers;
-    loop.setDeliveryObserver([&](std::uint64_t, const PendingInput& in) { fingers.push_back(in.finger); });
+    loop.setDeliveryObserver([&](std::uint64_t, const InputEvent& in) { fingers.push_back(in.finger); });
     loop.touch(TouchPhase::Moved, {1, 1}, 3);
     loop.touch(TouchPhase::Moved, {2, 2}, 5);
     loop.touch(TouchPhase::Moved, {3, 3}, 5);
