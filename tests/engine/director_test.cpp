@@ -230,6 +230,24 @@ TEST_F(DirectorTest, NoInputReachesAnySceneDuringTransitions) {
     }
 }
 
+TEST_F(DirectorTest, QueuedInputGoesInOneItemAFrameAsAFingerMakesIt) {
+    NamedScene* a = runScene("A");
+    listenOnNode(a, "A", log_);
+    std::vector<std::uint64_t> seenAt;
+    director().setDeliveryObserver([&](std::uint64_t frame, const InputEvent&) { seenAt.push_back(frame); });
+    director().queueTouch(TouchPhase::Began, kCentre);
+    director().queueTouch(TouchPhase::Moved, kCentre);
+    director().queueTouch(TouchPhase::Moved, kCentre); // collapses into the one before
+    director().queueTouch(TouchPhase::Ended, kCentre);
+    frames(1);
+    EXPECT_EQ(joined(log_), "A began");
+    EXPECT_TRUE(director().inputWaiting());
+    frames(2);
+    EXPECT_EQ(joined(log_), "A began, A moved, A ended");
+    EXPECT_FALSE(director().inputWaiting());
+    EXPECT_EQ(seenAt, (std::vector<std::uint64_t>{0, 1, 2}));
+}
+
 TEST_F(DirectorTest, TouchHeldWhenASceneChangeStartsIsCancelled) {
     NamedScene* a = runScene("A");
     listenOnNode(a, "A", log_);
