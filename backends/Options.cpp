@@ -1,6 +1,6 @@
 #include "backends/Options.h"
 
-#include "backends/sdl/FrameBench.h"
+#include "automation/FrameBench.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -33,7 +33,7 @@ std::string usage() {
            "           in the window, vsync off;\n"
            "           --whole-pictures draws pictures whole, blended, decoded when first drawn, as before;\n"
            "           SCENE: " +
-           sdl::benchSceneNames() + "\n";
+           automation::benchSceneNames() + "\n";
 }
 
 std::string defaultAssetsDir(const char* argv0) {
@@ -90,7 +90,7 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             if (!value(out.record)) return false;
         } else if (a == "--bench") {
             if (!value(out.bench)) return false;
-            if (!sdl::findBenchScene(out.bench, error)) return false;
+            if (!automation::findBenchScene(out.bench, error)) return false;
         } else if (a == "--frames") {
             if (!whole(1, 1000000)) return false;
             out.benchFrames = static_cast<int>(n);

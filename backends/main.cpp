@@ -1,9 +1,10 @@
 // The makeover executable: picks the backend and starts the game on it.
 
+#include "automation/ScenarioRunner.h"
+#include "automation/Script.h"
 #include "backends/AppHooks.h"
 #include "backends/Options.h"
-#include "backends/headless/ScenarioRunner.h"
-#include "backends/headless/Script.h"
+#include "backends/headless/HeadlessGame.h"
 #include "backends/sdl/DesktopGame.h"
 
 #include <cstdio>
@@ -15,20 +16,21 @@
 namespace {
 
 int runScript(const Options& opt, std::istream& in, const std::string& name) {
-    headless::Script script;
+    automation::Script script;
     std::string error;
     // Standard input reports a failed read only through its C stream.
-    if (!headless::parseScript(in, script, error) || (&in == &std::cin && std::ferror(stdin))) {
+    if (!automation::parseScript(in, script, error) || (&in == &std::cin && std::ferror(stdin))) {
         std::cerr << "makeover: " << name << ": " << (error.empty() ? "could not be read" : error) << "\n";
         return 2;
     }
-    headless::RunOptions run;
+    automation::RunOptions run;
     run.assetsDir = opt.assetsDir;
     run.fps = opt.fps;
     run.verbose = opt.verbose;
     run.captions = opt.captions;
     headless::HeadlessGame game(opt.assetsDir, opt.dataPath, opt.seed);
-    headless::ScenarioRunner runner(game.engine(), run, gameHooks(opt.assetsDir), std::cout, std::cerr);
+    automation::ScenarioRunner runner(game.engine(), run, gameHooks(opt.assetsDir), std::cout, std::cerr);
+    runner.setFrameHooks(game.frameHooks());
     return runner.run(script);
 }
 

@@ -1,9 +1,10 @@
 // The paths every frame or every touch takes: a sound effect played, a touch dispatched
 // in the busiest scene, and a whole headless play-through.
 
+#include "automation/ScenarioRunner.h"
+#include "automation/Script.h"
 #include "backends/AppHooks.h"
-#include "backends/headless/ScenarioRunner.h"
-#include "backends/headless/Script.h"
+#include "backends/headless/HeadlessGame.h"
 #include "bench/BenchEngine.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
@@ -56,9 +57,9 @@ BENCHMARK(BM_TouchDispatchDressUp);
 // `realTime` is game seconds per second of the run.
 void BM_HeadlessPlayThrough(benchmark::State& state) {
     std::ifstream in(std::string(MAKEOVER_SCENARIOS_DIR) + "/dressup_completion.txt");
-    headless::Script script;
+    automation::Script script;
     std::string error;
-    if (!headless::parseScript(in, script, error)) {
+    if (!automation::parseScript(in, script, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -66,9 +67,9 @@ void BM_HeadlessPlayThrough(benchmark::State& state) {
     for (auto _ : state) {
         headless::HeadlessGame game(MAKEOVER_ASSETS_DIR, "", 7);
         std::ostringstream out, err;
-        headless::RunOptions options;
+        automation::RunOptions options;
         options.assetsDir = MAKEOVER_ASSETS_DIR;
-        headless::ScenarioRunner runner(game.engine(), options, gameHooks(MAKEOVER_ASSETS_DIR), out, err);
+        automation::ScenarioRunner runner(game.engine(), options, gameHooks(MAKEOVER_ASSETS_DIR), out, err);
         if (runner.run(script) != 0) {
             state.SkipWithError(err.str().c_str());
             return;

@@ -35,7 +35,7 @@ void BM_ActivityFirstFrame(benchmark::State& state) {
             SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1096, 32, SDL_PIXELFORMAT_RGBA32);
             SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
             {
-                sdl::SdlRenderer renderer(r, MAKEOVER_ASSETS_DIR);
+                sdl::SdlRenderer renderer(r);
                 renderer.setTrimming(trimmed);
                 eng::DrawList list;
                 const std::uint64_t loading = d.runningScene()->serial();

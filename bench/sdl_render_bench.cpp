@@ -47,7 +47,7 @@ void drawScene(benchmark::State& state, Factory make, int frames = 300, std::vec
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1096, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
-        sdl::SdlRenderer renderer(r, MAKEOVER_ASSETS_DIR);
+        sdl::SdlRenderer renderer(r);
         renderer.setTrimming(trimmed);
         eng::DrawList list;
         engine.director().buildDrawList(list);

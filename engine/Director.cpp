@@ -57,11 +57,18 @@ Vec2 Director::frameToDesign(Vec2 px) const {
 }
 
 void Director::queueTouch(TouchPhase phase, Vec2 point, int finger) {
-    queued_.push_back({false, phase, point, 0, finger});
+    if (phase == TouchPhase::Moved && !queued_.empty()) {
+        InputEvent& last = queued_.back();
+        if (!last.key && last.phase == TouchPhase::Moved && last.finger == finger) {
+            last.point = point;
+            return;
+        }
+    }
+    queued_.push_back({false, phase, point, finger, 0});
 }
 
 void Director::queueKeyReleased(int keyCode) {
-    queued_.push_back({true, TouchPhase::Began, {}, keyCode, 0});
+    queued_.push_back({true, TouchPhase::Began, {}, 0, keyCode});
 }
 
 Scene* Director::runningScene() const {
@@ -112,19 +119,17 @@ void Director::step(double dt) {
 }
 
 bool Director::deliverInput() {
-    bool delivered = false;
-    while (!queued_.empty()) {
-        QueuedInput in = queued_.front();
-        queued_.pop_front();
-        Scene* scene = runningScene();
-        if (transition_ || !scene) continue;
-        delivered = true;
-        if (in.key)
-            input_.dispatchKeyReleased(scene, in.keyCode);
-        else
-            input_.dispatchTouch(scene, in.phase, in.point, in.finger);
-    }
-    return delivered;
+    if (queued_.empty()) return false;
+    InputEvent in = queued_.front();
+    queued_.pop_front();
+    if (observer_) observer_(frames_ - 1, in);
+    Scene* scene = runningScene();
+    if (transition_ || !scene) return false;
+    if (in.key)
+        input_.dispatchKeyReleased(scene, in.keyCode);
+    else
+        input_.dispatchTouch(scene, in.phase, in.point, in.finger);
+    return true;
 }
 
 void Director::apply(Request& r) {

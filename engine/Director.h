@@ -4,7 +4,9 @@
 #include "engine/Geometry.h"
 #include "engine/Input.h"
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,7 +18,7 @@ class Scene;
 class Scheduler;
 
 // Runs the scene stack and the frame. One step() is one frame: timers and actions up
-// to the frame's moment, then the queued input at that moment, then the transition,
+// to the frame's moment, then the next queued input at that moment, then the transition,
 // then the scene changes asked for during the frame, in the order they were asked. Scene changes are
 // requests: the handler that asks goes on to its end.
 //
@@ -48,23 +50,27 @@ class Director {
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool animating() const { return animating_; }
+    // The game step a frame loop takes when its backend names none (GameLoop reads it).
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double animationInterval() const { return interval_; }
-    void setDisplayStats(bool on) { displayStats_ = on; }
-    bool displayStats() const { return displayStats_; }
-    // The device's tilt sensor; no backend reads one yet, the switch is kept for when one does.
-    void setAccelerometerEnabled(bool on) { accelerometer_ = on; }
-    bool accelerometerEnabled() const { return accelerometer_; }
 
     // Stretch-to-fill: the design area covers the whole frame, x and y scaled apart.
     void setFrameSize(float widthPx, float heightPx);
     Size frameSize() const { return frame_; }
     Vec2 frameToDesign(Vec2 px) const; // px origin top left, y down
 
-    // Input in design points, delivered at the next frame. Fingers are told apart by
-    // number; a backend with one pointer uses finger 0.
+    // The one input queue from the backend to the scene: input in design points, one
+    // item delivered a frame, in order, so a press and its release are two frames, as
+    // a finger makes them. Moves of the same finger queued one after another collapse
+    // into the latest: one move a frame is enough.
     void queueTouch(TouchPhase phase, Vec2 point, int finger = 0);
     void queueKeyReleased(int keyCode);
+    bool inputWaiting() const { return !queued_.empty(); }
+    // Told of each input as it goes in, with the number of frames run before its frame
+    // (a recorder writes them down, so a replay meets them in the same frames).
+    void setDeliveryObserver(std::function<void(std::uint64_t frame, const InputEvent&)> observer) {
+        observer_ = std::move(observer);
+    }
 
     void step(double dt);
     double time() const { return time_; }
@@ -98,17 +104,10 @@ class Director {
         double seconds = 0;
         double elapsed = 0;
     };
-    struct QueuedInput {
-        bool key = false;
-        TouchPhase phase = TouchPhase::Began;
-        Vec2 point;
-        int keyCode = 0;
-        int finger = 0;
-    };
     void apply(Request& r);
     void finishTransition();
     void prepareFirstFrame(const Scene& scene);
-    // Returns whether anything reached a scene.
+    // The next queued input; returns whether it reached a scene.
     bool deliverInput();
 
     Scheduler& scheduler_;
@@ -117,11 +116,10 @@ class Director {
     std::vector<std::unique_ptr<Scene>> stack_;
     std::deque<Request> requests_;
     std::unique_ptr<Transition> transition_;
-    std::deque<QueuedInput> queued_;
+    std::deque<InputEvent> queued_;
+    std::function<void(std::uint64_t, const InputEvent&)> observer_;
     bool ended_ = false;
     bool animating_ = true;
-    bool displayStats_ = false;
-    bool accelerometer_ = false;
     bool captionsShown_ = false;
     mutable std::unique_ptr<Captions> captions_; // made the first time they are shown
     double interval_ = 1.0 / 60;

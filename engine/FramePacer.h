@@ -16,6 +16,8 @@ class FramePacer {
     int due(double now);
     // How long to sleep at `now` before the next step is due; 0 when one is.
     double untilNext(double now) const;
+    // The length of a step from now on (what is owed is kept).
+    void setStep(double step) { step_ = step; }
     // After a pause: nothing is owed for the time before `now`.
     void restart(double now);
 

@@ -6,43 +6,30 @@
 #include "engine/Input.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 
 namespace eng {
 
 class Director;
 
-// One input as a backend hands it over, before its frame.
-struct PendingInput {
-    bool key = false; // the back key released; otherwise a touch phase
-    TouchPhase phase = TouchPhase::Began;
-    Vec2 point;
-    int finger = 0;
-    int keyCode = kKeyBack;
-};
-
 // The one call every backend's loop makes: runFrame() takes the real time now, runs
 // the fixed steps due since the last frame (FramePacer: the rest is carried over, a
-// stall of more than a quarter second is dropped), delivers the input that came
-// meanwhile one item a step, in order, and builds the frame's drawing list. It never
+// stall of more than a quarter second is dropped), the director delivering the input
+// that came meanwhile one item a step, in order, and builds the frame's drawing list. It never
 // blocks and never sleeps: the desktop loop, the browser's animation frame and the
 // scenario runner (one step() a scripted frame) each wrap it.
 class GameLoop {
   public:
-    explicit GameLoop(Director& director, double stepSeconds = 1.0 / 60);
+    // stepSeconds 0: the director's animation interval, as the launch step set it.
+    explicit GameLoop(Director& director, double stepSeconds = 0);
 
-    // Input in design points. Moves of the same finger queued one after another
-    // collapse into the latest: one move a step is enough.
+    // Input in design points, into the director's one queue (Director::queueTouch).
     void touch(TouchPhase phase, Vec2 point, int finger = 0);
     void keyReleased(int keyCode);
-    bool inputWaiting() const { return !pending_.empty(); }
+    bool inputWaiting() const;
 
-    // Told of each input as it goes in, with the number of frames run before its frame
-    // (a recorder writes them down, so a replay meets them in the same frames).
-    void setDeliveryObserver(std::function<void(std::uint64_t frame, const PendingInput&)> observer) {
-        observer_ = std::move(observer);
-    }
+    // Told of each input as it goes in (Director::setDeliveryObserver).
+    void setDeliveryObserver(std::function<void(std::uint64_t frame, const InputEvent&)> observer);
 
     // `now`: seconds of a steady clock; the first frame starts the clock. Returns the
     // number of steps run. In the background or after the end no step runs and no
@@ -54,18 +41,15 @@ class GameLoop {
     void restartClock(double now);
     // Exactly one step (a scripted frame), with the next input.
     void step(DrawList* out = nullptr);
-    double stepSeconds() const { return step_; }
+    double stepSeconds() const;
 
   private:
-    void deliverOne();
     void draw(DrawList* out) const;
 
     Director& director_;
-    double step_;
+    double fixedStep_; // 0: the director's interval
     FramePacer pacer_;
     bool clockStarted_ = false;
-    std::deque<PendingInput> pending_;
-    std::function<void(std::uint64_t, const PendingInput&)> observer_;
 };
 
 } // namespace eng

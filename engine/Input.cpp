@@ -24,11 +24,6 @@ void Input::removeListeners(Node* node) {
     });
 }
 
-std::size_t Input::listenerCount(const Node* node) const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->node == node; }));
-}
-
 Input::Entry* Input::find(int id) {
     for (auto& e : entries_)
         if (e->id == id) return e.get();

@@ -16,6 +16,17 @@ constexpr int kKeyBack = 6;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
+// One input as a backend hands it over, on its way to the scene: the back key
+// released, or a touch phase at a design point. Fingers are told apart by number; a
+// backend with one pointer uses finger 0.
+struct InputEvent {
+    bool key = false; // the key released; otherwise a touch phase
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 point;
+    int finger = 0;
+    int keyCode = kKeyBack;
+};
+
 // A one-by-one touch listener that swallows: the first listener whose began handler
 // returns true owns the touch and alone gets its moves and its end.
 struct TouchListener {
@@ -37,7 +48,6 @@ class Input {
     void addTouchListener(Node* node, TouchListener listener);
     void addKeyListener(Node* node, KeyListener listener);
     void removeListeners(Node* node);
-    std::size_t listenerCount(const Node* node) const;
 
     void dispatchTouch(Scene* scene, TouchPhase phase, Vec2 point, int finger = 0);
     void dispatchKeyReleased(Scene* scene, int keyCode);

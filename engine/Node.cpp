@@ -63,12 +63,6 @@ void Node::removeFromParent() {
     if (parent_) parent_->removeChild(this);
 }
 
-Node* Node::childByTag(int tag) const {
-    for (const auto& c : children_)
-        if (c->tag_ == tag) return c.get();
-    return nullptr;
-}
-
 bool Node::shown() const {
     for (const Node* n = this; n; n = n->parent_)
         if (!n->visible_) return false;

@@ -34,7 +34,6 @@ class Node {
     // Destroys the child (and its subtree) at once.
     void removeChild(Node* child);
     void removeFromParent();
-    Node* childByTag(int tag) const;
 
     // Properties.
     Vec2 position() const { return position_; }

@@ -58,12 +58,6 @@ void Scheduler::removeTimers(Node* target) {
     if (!updating_) sweep();
 }
 
-std::size_t Scheduler::timerCount(const Node* target) const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) {
-        return e->target == target && e->isTimer() && !e->dead;
-    }));
-}
-
 void Scheduler::update(double dt) {
     updating_ = true;
     double rest = dt > 0 ? dt : 0;

@@ -41,7 +41,6 @@ class Scheduler {
     void addTimer(Node* target, const std::string& key, double interval, std::function<void(double)> fn);
     void removeTimer(Node* target, const std::string& key);
     void removeTimers(Node* target);
-    std::size_t timerCount(const Node* target) const;
 
     void update(double dt);
 

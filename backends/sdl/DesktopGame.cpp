@@ -1,15 +1,16 @@
 #include "backends/sdl/DesktopGame.h"
 
-#include "backends/headless/Script.h"
-#include "backends/headless/StateDump.h"
+#include "automation/FrameBench.h"
+#include "automation/ScenarioRunner.h"
+#include "automation/Script.h"
+#include "automation/SessionRecorder.h"
+#include "automation/StateDump.h"
 #include "backends/native/DataPath.h"
 #include "backends/native/SqliteStore.h"
 #include "backends/sdl/BrowserOpener.h"
-#include "backends/sdl/FrameBench.h"
 #include "backends/sdl/GlProbe.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlRenderer.h"
-#include "backends/sdl/SessionRecorder.h"
 #include "backends/sdl/StderrCapture.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -95,16 +96,6 @@ bool openWindow(Window& w, bool vsync, bool software) {
     return w.renderer != nullptr;
 }
 
-std::string touchCommand(const eng::PendingInput& in) {
-    if (in.key) return "key back";
-    const char* name = in.phase == eng::TouchPhase::Began   ? "press"
-                       : in.phase == eng::TouchPhase::Moved ? "move"
-                                                            : "release";
-    std::ostringstream s;
-    s << name << " " << std::lround(in.point.x) << " " << std::lround(in.point.y);
-    return s.str();
-}
-
 // Drivers that show nothing: with no display Debian's SDL falls back to them.
 bool invisible(const std::string& driver) {
     return SDL_strcasecmp(driver.c_str(), "offscreen") == 0 || SDL_strcasecmp(driver.c_str(), "dummy") == 0;
@@ -121,7 +112,7 @@ bool asked(const std::string& driver) {
 
 } // namespace
 
-int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
+int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
     const bool software = drawInSoftware();
     // Probing for a display makes the video libraries complain on their own.
     StderrCapture quiet;
@@ -170,7 +161,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
         eng::Engine engine(ec);
         eng::Director& director = engine.director();
         director.setCaptionsShown(config.captions);
-        SdlRenderer renderer(w.renderer, config.assetsDir);
+        SdlRenderer renderer(w.renderer);
         renderer.setTrimming(!config.wholePictures);
         int ww = 0, wh = 0;
         SDL_GetWindowSize(w.window, &ww, &wh);
@@ -192,61 +183,69 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
             prepareAhead();
         };
 
+        // A script's screenshot: the frame drawn and read back from the window.
+        auto screenshot = [&](const std::string& path, std::string& err) {
+            draw();
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_RGBA32);
+            bool ok = s && SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels,
+                                                s->pitch) == 0;
+            if (ok) {
+                std::error_code ec2;
+                auto parent = std::filesystem::path(path).parent_path();
+                if (!parent.empty()) std::filesystem::create_directories(parent, ec2);
+                ok = IMG_SavePNG(s, path.c_str()) == 0;
+            }
+            if (!ok) err = std::string("cannot write ") + path + ": " + SDL_GetError();
+            if (s) SDL_FreeSurface(s);
+            SDL_RenderPresent(w.renderer);
+            return ok;
+        };
+
         if (bench) {
-            BenchWindow bw;
+            automation::BenchWindow bw;
             bw.drawFrame = showFrame;
+            bw.screenshot = screenshot;
             bw.textureBytes = [&] { return renderer.textureBytes(); };
             SDL_RendererInfo info{};
             if (SDL_GetRendererInfo(w.renderer, &info) == 0 && info.name) bw.driver = info.name;
             std::string error;
-            if (auto scene = findBenchScene(config.benchScene, error)) {
-                status = runFrameBench(engine, hooks, *scene, config.benchFrames, bw, std::cout, std::cerr);
+            if (auto scene = automation::findBenchScene(config.benchScene, error)) {
+                status = automation::runFrameBench(engine, hooks, *scene, config.benchFrames, bw, std::cout,
+                                                   std::cerr);
             } else {
                 std::cerr << "makeover: " << error << "\n";
                 status = 2;
             }
         } else if (!config.scriptPath.empty()) {
             // A scenario drives the window: the same frames as headless, drawn for real.
-            headless::Script script;
+            automation::Script script;
             std::string error;
             std::ifstream in(config.scriptPath);
-            if (!in || !headless::parseScript(in, script, error)) {
+            if (!in || !automation::parseScript(in, script, error)) {
                 std::cerr << "makeover: " << config.scriptPath << ": " << (in ? error : "cannot read")
                           << "\n";
                 status = 2;
             } else {
-                headless::RunOptions ro;
+                automation::RunOptions ro;
                 ro.assetsDir = config.assetsDir;
                 ro.verbose = config.verbose;
                 ro.captions = config.captions;
-                headless::ScenarioRunner runner(engine, ro, hooks, std::cout, std::cerr);
-                headless::FrameHooks fh;
+                automation::ScenarioRunner runner(engine, ro, hooks, std::cout, std::cerr);
+                automation::FrameHooks fh;
                 fh.afterFrame = showFrame;
-                fh.screenshot = [&](const std::string& path, std::string& err) {
-                    draw();
-                    int ow = 0, oh = 0;
-                    SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
-                    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_RGBA32);
-                    bool ok = s && SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                                        s->pixels, s->pitch) == 0;
-                    if (ok) {
-                        std::error_code ec2;
-                        auto parent = std::filesystem::path(path).parent_path();
-                        if (!parent.empty()) std::filesystem::create_directories(parent, ec2);
-                        ok = IMG_SavePNG(s, path.c_str()) == 0;
-                    }
-                    if (!ok) err = std::string("cannot write ") + path + ": " + SDL_GetError();
-                    if (s) SDL_FreeSurface(s);
-                    SDL_RenderPresent(w.renderer);
-                    return ok;
-                };
+                fh.screenshot = screenshot;
                 runner.setFrameHooks(fh);
                 status = runner.run(script);
             }
         } else {
-            std::unique_ptr<SessionRecorder> recorder;
+            std::ofstream recording;
+            std::unique_ptr<automation::SessionRecorder> recorder;
             if (!config.recordPath.empty()) {
-                recorder = std::make_unique<SessionRecorder>(config.recordPath, config.seed);
+                recording.open(config.recordPath);
+                recorder =
+                    std::make_unique<automation::SessionRecorder>(recording, config.seed, config.recordPath);
                 if (!recorder->ok()) {
                     std::cerr << "makeover: cannot write the recording " << config.recordPath << "\n";
                     recorder.reset();
@@ -257,10 +256,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
             if (recorder) recorder->start(store->all());
             eng::GameLoop loop(director);
             // Each input is written down as it goes in, so the recording replays frame for frame.
-            if (recorder)
-                loop.setDeliveryObserver([&](std::uint64_t frame, const eng::PendingInput& in) {
-                    recorder->input(frame, touchCommand(in));
-                });
+            if (recorder) recorder->listenTo(loop);
             bool held = false;
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
@@ -330,7 +326,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(loop.untilNextStep(now())));
             }
             if (recorder)
-                recorder->finish(director.frames(), headless::sceneClass(director.runningScene()),
+                recorder->finish(director.frames(), automation::sceneClass(director.runningScene()),
                                  store->all());
             if (hooks.release) hooks.release();
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backends/headless/ScenarioRunner.h"
+#include "backends/AppHooks.h"
 
 #include <cstdint>
 #include <string>
@@ -29,7 +29,7 @@ struct DesktopConfig {
 // With no display (or only SDL's invisible drivers, unless SDL_VIDEODRIVER names
 // them) it says so in one line. A GL drawn by the processor is passed over for
 // SDL's software renderer (GlProbe.h) unless SDL_RENDER_DRIVER names one. The frame
-// benchmark (FrameBench.h) runs with vsync off. Returns the process's exit status.
-int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks);
+// benchmark (automation/FrameBench.h) runs with vsync off. Returns the process's exit status.
+int runDesktop(const DesktopConfig& config, const AppHooks& hooks);
 
 } // namespace sdl

@@ -11,8 +11,7 @@
 
 namespace sdl {
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsDir)
-    : renderer_(renderer), assetsDir_(std::move(assetsDir)) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SdlRenderer::~SdlRenderer() {
     releasePictures();

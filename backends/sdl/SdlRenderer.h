@@ -26,7 +26,7 @@ class SdlRenderer : public eng::PictureHost {
     // whatever they come to (the photo's, every one it can show prepared: 31 MiB).
     static constexpr std::size_t kTextureBudget = 24u << 20;
 
-    SdlRenderer(SDL_Renderer* renderer, std::string assetsDir);
+    explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -62,7 +62,6 @@ class SdlRenderer : public eng::PictureHost {
     void releasePictures();
 
     SDL_Renderer* renderer_;
-    std::string assetsDir_;
     std::map<std::string, Picture> pictures_;
     std::map<const eng::Bitmap*, Label> labels_;
     eng::TextureBudget budget_{kTextureBudget};

@@ -1,18 +1,19 @@
 #include "backends/web/WebGame.h"
 
-#include "backends/headless/StateDump.h"
+#include "automation/SessionRecorder.h"
+#include "automation/StateDump.h"
 #include "backends/web/WebRenderer.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/GameLoop.h"
 #include "engine/PicturePreloader.h"
+#include "engine/Scene.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iostream>
 
 extern "C" {
@@ -84,12 +85,6 @@ double seconds() {
     return emscripten_get_now() / 1000.0;
 }
 
-std::string number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
-    return text;
-}
-
 } // namespace
 
 WebGame::WebGame(const std::string& assetsDir, std::uint32_t seed)
@@ -103,12 +98,13 @@ WebGame::WebGame(const std::string& assetsDir, std::uint32_t seed)
     config.seed = seed;
     engine_ = std::make_unique<eng::Engine>(config);
     loop_ = std::make_unique<eng::GameLoop>(engine_->director());
-    loop_->setDeliveryObserver(
-        [this](std::uint64_t f, const eng::PendingInput& in) { noteDelivered(f, in); });
+    recorder_ = std::make_unique<automation::SessionRecorder>(recording_, seed, "session.txt");
+    recorder_->listenTo(*loop_);
 }
 
 WebGame::~WebGame() {
     renderer_.reset();
+    recorder_.reset();
     loop_.reset();
     engine_.reset();
 }
@@ -144,6 +140,8 @@ bool WebGame::start() {
     makeover_page_checks();
 
     if (hooks_.launch) hooks_.launch();
+    // After the launch, as a replay sets them: both then run from the same store.
+    recorder_->start(store_.all());
     loop_->restartClock(seconds());
     emscripten_set_main_loop_arg(frameThunk, this, 0, EM_FALSE);
     return true;
@@ -217,33 +215,33 @@ void WebGame::setHidden(bool hidden) {
     audio_.setHidden(hidden);
     if (hidden) {
         if (hooks_.background) hooks_.background();
-        record(engine_->director().frames(), "background");
+        recorder_->event(engine_->director().frames(), "background");
     } else {
         if (hooks_.foreground) hooks_.foreground();
-        record(engine_->director().frames(), "foreground");
+        recorder_->event(engine_->director().frames(), "foreground");
         loop_->restartClock(seconds());
     }
 }
 
-void WebGame::record(std::uint64_t frame, const std::string& command) {
-    if (inputs_.size() > 1) inputs_ += ",";
-    inputs_ += "{\"frame\":" + std::to_string(frame) + ",\"command\":\"" + command + "\"}";
+std::string WebGame::inputsJson() const {
+    std::string json = "[";
+    for (const auto& e : recorder_->entries()) {
+        if (json.size() > 1) json += ",";
+        json += "{\"frame\":" + std::to_string(e.frame) + ",\"command\":\"" + e.command + "\"}";
+    }
+    return json + "]";
 }
 
-void WebGame::noteDelivered(std::uint64_t frame, const eng::PendingInput& in) {
-    if (in.key) {
-        record(frame, "key back");
-        return;
-    }
-    const char* name = in.phase == eng::TouchPhase::Began   ? "press"
-                       : in.phase == eng::TouchPhase::Moved ? "move"
-                       : in.phase == eng::TouchPhase::Ended ? "release"
-                                                            : "# cancelled at";
-    record(frame, std::string(name) + " " + number(in.point.x) + " " + number(in.point.y));
+std::string WebGame::recording() {
+    std::ostringstream ending;
+    eng::Director& director = engine_->director();
+    recorder_->writeEnding(ending, director.frames(), automation::sceneClass(director.runningScene()),
+                           store_.all());
+    return recording_.str() + ending.str();
 }
 
 std::string WebGame::stateJson() {
-    return headless::stateJson(*engine_);
+    return automation::stateJson(*engine_);
 }
 
 bool WebGame::drawAt(int width, int height) {

@@ -9,12 +9,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <sstream>
 #include <string>
+
+namespace automation {
+class SessionRecorder;
+}
 
 namespace eng {
 class Engine;
 class GameLoop;
-struct PendingInput;
 } // namespace eng
 
 namespace web {
@@ -43,7 +47,11 @@ class WebGame {
 
     // For checks from outside the page.
     std::string stateJson();
-    std::string inputsJson() const { return inputs_ + "]"; }
+    // Every input as it went in: frame and scenario command.
+    std::string inputsJson() const;
+    // The session as a scenario script, as the window's --record writes it, ending
+    // with checks of the scene and stored keys now.
+    std::string recording();
     void setPaused(bool paused) { paused_ = paused; }
     // Draws the frame on screen again into a width x height canvas; false while a
     // picture in it is still decoding. 0 x 0 gives the canvas back its page size.
@@ -53,8 +61,6 @@ class WebGame {
     static void frameThunk(void* self);
     void frame();
     void fitCanvas();
-    void record(std::uint64_t frame, const std::string& command);
-    void noteDelivered(std::uint64_t frame, const eng::PendingInput& in);
 
     std::string assetsDir_;
     AppHooks hooks_;
@@ -64,6 +70,8 @@ class WebGame {
     WebBridge bridge_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::GameLoop> loop_;
+    std::ostringstream recording_;
+    std::unique_ptr<automation::SessionRecorder> recorder_;
     std::unique_ptr<WebRenderer> renderer_;
     eng::DrawList list_;
     int width_ = 0; // the canvas's drawing buffer, in pixels
@@ -72,7 +80,6 @@ class WebGame {
     bool paused_ = false;
     bool hidden_ = false;
     bool firstFrameShown_ = false;
-    std::string inputs_ = "["; // every input as it went in: frame and scenario command
 };
 
 } // namespace web

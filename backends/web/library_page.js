@@ -78,6 +78,8 @@ mergeInto(LibraryManager.library, {
     window.makeover = {
       state: function() { return JSON.parse(text(Module['_makeover_web_state']())); },
       inputs: function() { return JSON.parse(text(Module['_makeover_web_inputs']())); },
+      // The session as a scenario script, the same text the desktop's --record writes.
+      recording: function() { return text(Module['_makeover_web_recording']()); },
       pause: function(on) { Module['_makeover_web_pause'](on ? 1 : 0); },
       firstFrameMs: function() { return MakeoverPage.firstFrameMs; },
       sound: function() {

@@ -31,6 +31,11 @@ EMSCRIPTEN_KEEPALIVE const char* makeover_web_inputs() {
     return answer.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* makeover_web_recording() {
+    answer = theGame ? theGame->recording() : "";
+    return answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE void makeover_web_pause(int on) {
     if (theGame) theGame->setPaused(on != 0);
 }

@@ -29,7 +29,7 @@ bool Scene_Home::init() {
 
     // Sound 0 is the music of the first visit; the track starts afresh below.
     engine.audio().stop(0);
-    engine.director().setAccelerometerEnabled(false);
+    // No backend reads a tilt sensor: the accelerometer is off, as the home screen wants.
 
     buildExitDialog();
 

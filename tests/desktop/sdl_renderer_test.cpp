@@ -66,7 +66,7 @@ class SdlRendererTest : public testing::Test {
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
         std::vector<std::uint8_t> rgb;
         {
-            sdl::SdlRenderer renderer(r, "");
+            sdl::SdlRenderer renderer(r);
             renderer.setTrimming(trimming);
             renderer.render(list);
             if (bytes) *bytes = renderer.textureBytes();
@@ -161,7 +161,7 @@ TEST_F(SdlRendererTest, PreparedPicturesAreUploadedBeforeTheirFirstFrame) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
-        sdl::SdlRenderer renderer(r, "");
+        sdl::SdlRenderer renderer(r);
         EXPECT_EQ(renderer.textureBytes(), 0u);
         renderer.prepare("overlay.png");
         renderer.prepare("opaque.png");
@@ -192,7 +192,7 @@ TEST(SdlRendererAhead, AnActivityShowsWithEveryPictureReady) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
         {
-            sdl::SdlRenderer renderer(r, "");
+            sdl::SdlRenderer renderer(r);
             eng::DrawList list;
             // The scene before, the loading scene, then the activity.
             int frames = 0, changes = 0;

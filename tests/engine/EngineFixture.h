@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
+#include "support/FrameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ class NamedScene : public eng::Scene {
 
 // One engine over an empty assets folder of its own, so every picture is missing and
 // of size 0; nodes that need a size for hit tests get it from setContentSize.
-class EngineFixture : public ::testing::Test {
+class EngineFixture : public testsupport::FrameFixture {
   protected:
     static constexpr double kFrame = 1.0 / 60;
 
@@ -56,7 +57,6 @@ class EngineFixture : public ::testing::Test {
         SetUp();
     }
 
-    eng::Director& director() { return engine_->director(); }
     eng::Input& input() { return engine_->input(); }
 
     std::unique_ptr<NamedScene> makeScene(const std::string& name) {
@@ -90,16 +90,6 @@ class EngineFixture : public ::testing::Test {
         return out;
     }
 
-    // One touch phase, delivered in the next frame.
-    void touch(eng::TouchPhase phase, eng::Vec2 p) {
-        director().queueTouch(phase, p);
-        frames(1);
-    }
-    void tap(eng::Vec2 p) {
-        touch(eng::TouchPhase::Began, p);
-        touch(eng::TouchPhase::Ended, p);
-    }
-
     // A listener on node that claims touches beginning inside its content rectangle and
     // writes "<name> began|moved|ended|cancelled" to log.
     void listenOnNode(eng::Node* node, const std::string& name, std::vector<std::string>& log) {
@@ -120,7 +110,6 @@ class EngineFixture : public ::testing::Test {
 
     std::filesystem::path assetsDir_;
     std::vector<std::string> gone_;
-    std::unique_ptr<eng::Engine> engine_;
 };
 
 inline std::string joined(const std::vector<std::string>& v) {

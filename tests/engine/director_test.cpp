@@ -241,9 +241,13 @@ TEST_F(DirectorTest, NoInputReachesAnySceneDuringTransitions) {
         keys = 0;
         changes[i]();
         frames(1);
-        while (director().inTransition()) {
-            director().queueKeyReleased(kKeyBack);
-            tap(kCentre);
+        // One input a frame, as they are delivered: a key, a press, a release, ...
+        for (int k = 0; director().inTransition(); ++k) {
+            if (k % 3 == 0)
+                director().queueKeyReleased(kKeyBack);
+            else
+                director().queueTouch(k % 3 == 1 ? TouchPhase::Began : TouchPhase::Ended, kCentre);
+            frames(1);
         }
         EXPECT_EQ(joined(log_), "");
         EXPECT_EQ(keys, 0);
@@ -253,6 +257,24 @@ TEST_F(DirectorTest, NoInputReachesAnySceneDuringTransitions) {
         EXPECT_EQ(joined(log_), expectedAfter[i]);
         EXPECT_EQ(keys, 1);
     }
+}
+
+TEST_F(DirectorTest, QueuedInputGoesInOneItemAFrameAsAFingerMakesIt) {
+    NamedScene* a = runScene("A");
+    listenOnNode(a, "A", log_);
+    std::vector<std::uint64_t> seenAt;
+    director().setDeliveryObserver([&](std::uint64_t frame, const InputEvent&) { seenAt.push_back(frame); });
+    director().queueTouch(TouchPhase::Began, kCentre);
+    director().queueTouch(TouchPhase::Moved, kCentre);
+    director().queueTouch(TouchPhase::Moved, kCentre); // collapses into the one before
+    director().queueTouch(TouchPhase::Ended, kCentre);
+    frames(1);
+    EXPECT_EQ(joined(log_), "A began");
+    EXPECT_TRUE(director().inputWaiting());
+    frames(2);
+    EXPECT_EQ(joined(log_), "A began, A moved, A ended");
+    EXPECT_FALSE(director().inputWaiting());
+    EXPECT_EQ(seenAt, (std::vector<std::uint64_t>{0, 1, 2}));
 }
 
 TEST_F(DirectorTest, TouchHeldWhenASceneChangeStartsIsCancelled) {

@@ -62,10 +62,23 @@ TEST_F(GameLoopTest, RealTimeBecomesWholeStepsWithTheRestCarried) {
     }
 }
 
+TEST_F(GameLoopTest, AWindowLoopStepsAtTheIntervalTheLaunchSet) {
+    // The window and the browser name no step: the director's animation interval is theirs.
+    director().setAnimationInterval(1.0 / 30);
+    GameLoop loop(director());
+    EXPECT_DOUBLE_EQ(loop.stepSeconds(), 1.0 / 30);
+    for (int i = 0; i < 60; ++i) frameAfter(loop, 1.0 / 60);
+    EXPECT_EQ(director().frames(), 30u);
+    EXPECT_NEAR(director().time(), 1.0, 1e-9);
+    // A step named by the backend (a script's --fps) wins over it.
+    GameLoop scripted(director(), 1.0 / 240);
+    EXPECT_DOUBLE_EQ(scripted.stepSeconds(), 1.0 / 240);
+}
+
 TEST_F(GameLoopTest, InputGoesInOneItemAStepInOrderAndMovesCollapse) {
     GameLoop loop(director());
     std::vector<std::pair<std::uint64_t, TouchPhase>> seen;
-    loop.setDeliveryObserver([&](std::uint64_t frame, const PendingInput& in) {
+    loop.setDeliveryObserver([&](std::uint64_t frame, const InputEvent& in) {
         seen.push_back({frame, in.phase});
     });
     loop.touch(TouchPhase::Began, {10, 10});
@@ -97,7 +110,7 @@ TEST_F(GameLoopTest, AFrameTooShortForAStepKeepsItsInputForTheNext) {
 TEST_F(GameLoopTest, MovesOfAnotherFingerAreNotMergedIntoThisOne) {
     GameLoop loop(director());
     std::vector<int> fingers;
-    loop.setDeliveryObserver([&](std::uint64_t, const PendingInput& in) { fingers.push_back(in.finger); });
+    loop.setDeliveryObserver([&](std::uint64_t, const InputEvent& in) { fingers.push_back(in.finger); });
     loop.touch(TouchPhase::Moved, {1, 1}, 3);
     loop.touch(TouchPhase::Moved, {2, 2}, 5);
     loop.touch(TouchPhase::Moved, {3, 3}, 5);

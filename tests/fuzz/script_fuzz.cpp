@@ -1,6 +1,6 @@
 // The scenario runner's script parser.
 
-#include "backends/headless/Script.h"
+#include "automation/Script.h"
 
 #include <cstdint>
 #include <sstream>
@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    headless::Script script;
+    automation::Script script;
     std::string error;
-    headless::parseScript(in, script, error);
+    automation::parseScript(in, script, error);
     return 0;
 }

@@ -3,10 +3,11 @@
 // only pictures the pack has. The loading scene asks for that list.
 
 #include "app/SceneFlow.h"
+#include "automation/ScenarioRunner.h"
+#include "automation/Script.h"
+#include "automation/StateDump.h"
 #include "backends/AppHooks.h"
-#include "backends/headless/ScenarioRunner.h"
-#include "backends/headless/Script.h"
-#include "backends/headless/StateDump.h"
+#include "backends/headless/HeadlessGame.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/MenuItem.h"
@@ -51,22 +52,22 @@ TEST(ActivityPictures, EveryPictureAnActivityShowsIsOnItsList) {
         const std::vector<std::string> listed = flow::activityPictures(p.girl);
         const std::set<std::string> list(listed.begin(), listed.end());
         std::ifstream in(std::string(MAKEOVER_SCENARIOS_DIR) + "/" + p.script);
-        headless::Script script;
+        automation::Script script;
         std::string error;
-        ASSERT_TRUE(headless::parseScript(in, script, error)) << error;
+        ASSERT_TRUE(automation::parseScript(in, script, error)) << error;
 
         headless::HeadlessGame game(MAKEOVER_ASSETS_DIR, "", 7);
         eng::Engine& engine = game.engine();
         std::ostringstream out, err;
-        headless::RunOptions options;
+        automation::RunOptions options;
         options.assetsDir = MAKEOVER_ASSETS_DIR;
-        headless::ScenarioRunner runner(engine, options, gameHooks(MAKEOVER_ASSETS_DIR), out, err);
+        automation::ScenarioRunner runner(engine, options, gameHooks(MAKEOVER_ASSETS_DIR), out, err);
         std::set<std::string> shown;
         std::deque<std::string> asked;
-        headless::FrameHooks hooks;
+        automation::FrameHooks hooks;
         hooks.afterFrame = [&] {
             eng::Scene* scene = engine.director().runningScene();
-            std::string now = headless::sceneClass(scene);
+            std::string now = automation::sceneClass(scene);
             if (now == p.scene) collect(*scene, shown);
             // Nothing prepares pictures headless: what the loading scene asked for waits,
             // after the loading scene's own first frame.

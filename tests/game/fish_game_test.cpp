@@ -11,6 +11,7 @@
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
 #include "scenes/minigames/miniPlay7.h"
+#include "support/FrameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,23 +24,17 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using testsupport::kFrame;
 constexpr eng::Vec2 kCentre{320, 548};
 // Where the other fish wait, and where the player's fish is fed out of everyone's way.
 constexpr eng::Vec2 kAway{-3000, -3000};
 constexpr eng::Vec2 kFeedingSpot{3000, 3000};
 
-class FishGameTest : public testing::Test {
+class FishGameTest : public testsupport::FrameFixture {
   protected:
     void SetUp() override { freshEngine(11); }
     // Each case of a table starts from a new engine (and so a new store).
-    void freshEngine(std::uint32_t seed) {
-        engine_.reset();
-        eng::EngineConfig config;
-        config.assetsDir = MAKEOVER_ASSETS_DIR;
-        config.seed = seed;
-        engine_ = std::make_unique<eng::Engine>(config);
-    }
+    void freshEngine(std::uint32_t seed) { makeEngine(seed); }
 
     // The game with its other fish parked far away and never sent on a trip.
     void startCalm() {
@@ -48,10 +43,6 @@ class FishGameTest : public testing::Test {
         for (int i = 0; i < 4; ++i) fish(i)->setPosition(kAway);
         frames(1);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->director().step(kFrame);
-    }
-    void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
     // Runs frames until `done` holds, at most `limit` seconds; says whether it did.
     bool until(const std::function<bool()>& done, double limit) {
         for (int i = 0; i < static_cast<int>(limit / kFrame) && !done(); ++i) frames(1);
@@ -59,28 +50,12 @@ class FishGameTest : public testing::Test {
     }
     // One touch that begins at `from` and moves to `to`, then ends there.
     void steer(eng::Vec2 from, eng::Vec2 to) {
-        engine_->director().queueTouch(eng::TouchPhase::Began, from);
-        frames(1);
-        engine_->director().queueTouch(eng::TouchPhase::Moved, to);
-        frames(1);
-        engine_->director().queueTouch(eng::TouchPhase::Ended, to);
-        frames(1);
+        touch(eng::TouchPhase::Began, from);
+        touch(eng::TouchPhase::Moved, to);
+        touch(eng::TouchPhase::Ended, to);
     }
 
-    miniPlay7* game() {
-        eng::Scene* scene = engine_->director().runningScene();
-        if (!scene || scene->children().empty()) return nullptr;
-        return dynamic_cast<miniPlay7*>(scene->children().front().get());
-    }
-    template <class T> std::vector<T*> all(const std::function<bool(T&)>& pred) {
-        std::vector<T*> out;
-        std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
-            if (auto* t = dynamic_cast<T*>(&n); t && pred(*t)) out.push_back(t);
-            for (const auto& c : n.children()) walk(*c);
-        };
-        if (miniPlay7* g = game()) walk(*g);
-        return out;
-    }
+    miniPlay7* game() { return dynamic_cast<miniPlay7*>(layer()); }
     eng::Sprite* sprite(const std::string& picture) {
         auto found = all<eng::Sprite>([&](eng::Sprite& s) { return s.picture() == picture; });
         return found.size() == 1 ? found.front() : nullptr;
@@ -121,8 +96,6 @@ class FishGameTest : public testing::Test {
     }
     // Being caught starts the sinking on the player's fish.
     bool caught() { return player()->runningActionCount() > 0; }
-
-    std::unique_ptr<eng::Engine> engine_;
 };
 
 TEST_F(FishGameTest, OtherFishCatchOnlyWhereTheirBoxesMeetThePlayersBox) {

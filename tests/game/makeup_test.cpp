@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "scenes/activities/Scene_MakeUp.h"
+#include "support/FrameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,44 +20,17 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using testsupport::kFrame;
 
-class MakeUpTest : public testing::Test {
+class MakeUpTest : public testsupport::FrameFixture {
   protected:
-    void SetUp() override {
-        eng::EngineConfig config;
-        config.assetsDir = MAKEOVER_ASSETS_DIR;
-        engine_ = std::make_unique<eng::Engine>(config);
-    }
+    void SetUp() override { makeEngine(); }
 
     void start() {
         engine_->director().runWithScene(Scene_MakeUp::createScene());
         frames(1);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->director().step(kFrame);
-    }
-    void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
-    void tap(eng::Vec2 p) {
-        engine_->director().queueTouch(eng::TouchPhase::Began, p);
-        frames(1);
-        engine_->director().queueTouch(eng::TouchPhase::Ended, p);
-        frames(1);
-    }
-
-    eng::Node* layer() {
-        eng::Scene* scene = engine_->director().runningScene();
-        return scene && !scene->children().empty() ? scene->children().front().get() : nullptr;
-    }
-    std::vector<eng::Node*> find(const std::function<bool(eng::Node&)>& pred) {
-        std::vector<eng::Node*> out;
-        std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
-            if (pred(n)) out.push_back(&n);
-            for (const auto& c : n.children()) walk(*c);
-        };
-        if (eng::Node* l = layer()) walk(*l);
-        return out;
-    }
+    std::vector<eng::Node*> find(const std::function<bool(eng::Node&)>& pred) { return all<eng::Node>(pred); }
     std::vector<eng::Node*> sprites(const std::string& picture) {
         return find([&](eng::Node& n) {
             auto* s = dynamic_cast<eng::Sprite*>(&n);
@@ -77,8 +51,6 @@ class MakeUpTest : public testing::Test {
         auto found = find([this](eng::Node& n) { return n.parent() == layer() && n.zOrder() == 7; });
         return found.size() == 1 ? found.front() : nullptr;
     }
-
-    std::unique_ptr<eng::Engine> engine_;
 };
 
 void expectAt(const eng::Node* n, float x, float y) {

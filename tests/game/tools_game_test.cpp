@@ -14,6 +14,7 @@
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
 #include "scenes/minigames/miniPlay3.h"
+#include "support/FrameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using testsupport::kFrame;
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 const eng::Vec2 kSelector{320, 408};
@@ -51,28 +52,12 @@ int kindOf(const eng::Sprite* s) {
     return std::stoi(p.substr(under + 1, dot - under - 1));
 }
 
-class ToolsGameTest : public testing::Test {
+class ToolsGameTest : public testsupport::FrameFixture {
   protected:
     void start(std::uint32_t seed = 7, const std::function<void(eng::Settings&)>& stored = {}) {
-        engine_.reset();
-        steps_ = 0;
-        eng::EngineConfig config;
-        config.assetsDir = MAKEOVER_ASSETS_DIR;
-        config.seed = seed;
-        engine_ = std::make_unique<eng::Engine>(config);
+        makeEngine(seed);
         if (stored) stored(engine_->settings());
         engine_->director().runWithScene(miniPlay3::createScene());
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine_->director().step(kFrame);
-            ++steps_;
-        }
-    }
-    void seconds(double s) { frames(static_cast<int>(std::lround(s / kFrame))); }
-    void touch(eng::TouchPhase phase, eng::Vec2 p) {
-        engine_->director().queueTouch(phase, p);
-        frames(1);
     }
     void swipe(eng::Vec2 to) {
         touch(eng::TouchPhase::Began, kSelector);
@@ -86,24 +71,13 @@ class ToolsGameTest : public testing::Test {
         swipe(rightSide());
         seconds(0.3);
     }
-    void tap(eng::Vec2 p) {
-        touch(eng::TouchPhase::Began, p);
-        touch(eng::TouchPhase::Ended, p);
-    }
-
-    eng::Node* layer() {
-        eng::Scene* scene = engine_->director().runningScene();
-        return scene && !scene->children().empty() ? scene->children().front().get() : nullptr;
-    }
-    template <class T> std::vector<T*> all(const std::function<bool(T&)>& pred) {
-        std::vector<T*> out;
-        if (eng::Node* l = layer())
-            for (const auto& c : l->children())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && pred(*t)) out.push_back(t);
-        return out;
+    // The layer's own children only: the tools and boxes stand on it.
+    template <class T> std::vector<T*> own(const std::function<bool(T&)>& pred) {
+        eng::Node* l = layer();
+        return l ? testsupport::childrenOf<T>(*l, pred) : std::vector<T*>{};
     }
     std::vector<eng::Sprite*> sprites(const std::string& prefix) {
-        return all<eng::Sprite>([&](eng::Sprite& s) { return s.picture().rfind(prefix, 0) == 0; });
+        return own<eng::Sprite>([&](eng::Sprite& s) { return s.picture().rfind(prefix, 0) == 0; });
     }
     std::vector<eng::Sprite*> tools() { return sprites("miniGames/mg_tool_"); }
     std::vector<eng::Sprite*> boxes() { return sprites("miniGames/mg_box_tool_"); }
@@ -118,7 +92,7 @@ class ToolsGameTest : public testing::Test {
         return nullptr;
     }
     eng::Label* scoreLabel() {
-        auto found = all<eng::Label>([](eng::Label& l) { return l.zOrder() == 15; });
+        auto found = own<eng::Label>([](eng::Label& l) { return l.zOrder() == 15; });
         return found.size() == 1 ? found.front() : nullptr;
     }
     std::string score() { return scoreLabel() ? scoreLabel()->text() : "no score label"; }
@@ -133,9 +107,6 @@ class ToolsGameTest : public testing::Test {
     }
 
     int endFrame();
-
-    std::unique_ptr<eng::Engine> engine_;
-    int steps_ = 0;
 };
 
 TEST_F(ToolsGameTest, BoxesShowFourKindsAndTheColumnStartsWithLowerBoxTools) {
@@ -340,7 +311,7 @@ TEST_P(ToolsGameEnd, PaysTheScoreOnceAndKeepsTheBestUnlessBeaten) {
     EXPECT_EQ(scoreLabel()->text(), score);
     EXPECT_EQ(scoreLabel()->position(), (eng::Vec2{320, 598}));
     EXPECT_EQ(scoreLabel()->color(), (eng::Color3{0, 115, 255}));
-    auto best = all<eng::Label>([](eng::Label& l) { return l.position() == eng::Vec2{320, 448}; });
+    auto best = own<eng::Label>([](eng::Label& l) { return l.position() == eng::Vec2{320, 448}; });
     ASSERT_EQ(best.size(), 1u);
     EXPECT_TRUE(best[0]->visible());
     EXPECT_EQ(best[0]->text(), std::to_string(c.bestAfter.value_or(0)));

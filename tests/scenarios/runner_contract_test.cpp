@@ -1,7 +1,7 @@
 // The scenario runner's contract as outside checks rely on it: exit statuses and
 // messages that name the line.
 
-#include "backends/headless/Script.h"
+#include "automation/Script.h"
 #include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -66,27 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         ContractCase{"--headless", "", 2, "--headless needs --script"},
         ContractCase{"--headless --script - --bogus", "", 2, "unknown option '--bogus'"},
         ContractCase{"--headless --script /nonexistent/script.txt", "", 2, "cannot read script"},
-        // Numbers are read as they are checked: plain decimal integers for stored
-        // values and counts, decimal seconds within a day.
+        // Numbers are read as they are checked (every case: the parser's table in script_test.cpp);
+        // a few here end to end.
         ContractCase{"--headless --script -", "wait 1\\nset coin 1e3\\n", 2, "line 2: set takes"},
-        ContractCase{"--headless --script -", "set coin 0\\nexpect key coin 0x99\\n", 2,
-                     "line 2: malformed expect key"},
-        ContractCase{"--headless --script -", "set coin 0\\nexpect key coin 0.0\\n", 2,
-                     "line 2: malformed expect key"},
-        ContractCase{"--headless --script -", "wait 4\\nexpect sound m_bg.mp3 1e1\\n", 2,
-                     "line 2: malformed expect sound"},
-        ContractCase{"--headless --script -", "expect command showSlot1 -1\\n", 2,
-                     "line 1: malformed expect command"},
-        ContractCase{"--headless --script -", "set coin 2147483648\\n", 2, "line 1: set takes"},
-        ContractCase{"--headless --script -", "set coin -2147483648\\nexpect key coin -2147483648\\n", 0, ""},
         ContractCase{"--headless --script -", "wait 1e9\\n", 2, "line 1: '1e9' is not a duration"},
-        ContractCase{"--headless --script -", "wait 1e300\\n", 2, "line 1: '1e300' is not a duration"},
-        ContractCase{"--headless --script -", "wait 86400.5\\n", 2, "line 1: '86400.5' is not a duration"},
-        ContractCase{"--headless --script -", "wait inf\\n", 2, "line 1: 'inf' is not a duration"},
-        ContractCase{"--headless --script -", "wait nan\\n", 2, "line 1: 'nan' is not a duration"},
-        ContractCase{"--headless --script -", "wait 0x10\\n", 2, "line 1: '0x10' is not a duration"},
-        ContractCase{"--headless --script -", "drag 1 2 3 4 -0.5\\n", 2,
-                     "line 1: a duration cannot be negative"},
         ContractCase{"--headless --script -", "tap 3e2 100\\n", 2, "line 1: '3e2' is not a coordinate"},
         ContractCase{"--headless --script -", "wait .5\\ntap -20.25 100.\\nexpect scene Scene_Splash\\n", 0,
                      ""},
@@ -184,9 +167,9 @@ TEST(RunnerScript, NumbersAtTheirEdges) {
     for (const ScriptEdge& c : cases) {
         SCOPED_TRACE(c.line);
         std::istringstream in(std::string(c.line) + "\n");
-        headless::Script script;
+        automation::Script script;
         std::string error;
-        EXPECT_EQ(headless::parseScript(in, script, error), c.taken) << error;
+        EXPECT_EQ(automation::parseScript(in, script, error), c.taken) << error;
         if (!c.taken) {
             EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
             continue;

@@ -216,6 +216,7 @@ test('the browser game', async (t) => {
     await page.evaluate(() => window.makeover.pause(true));
     const state = await s.state();
     const inputs = await page.evaluate(() => window.makeover.inputs());
+    const recording = await page.evaluate(() => window.makeover.recording());
     const canvas = await page.evaluate(() => window.makeover.capture(640, 1096));
     fs.writeFileSync(path.join(shots, 'browser.png'), Buffer.from(canvas.split(',')[1], 'base64'));
     await page.evaluate(() => window.makeover.pause(false));
@@ -224,6 +225,13 @@ test('the browser game', async (t) => {
     const run = spawnSync(binary, ['--headless', '--seed', String(seed), '--script', script],
                           {cwd: shots, encoding: 'utf8', env: {...process.env, SDL_AUDIODRIVER: 'dummy'}});
     assert.equal(run.status, 0, `the replay of ${script} ends elsewhere: ${run.stderr}`);
+    // The page's own recording, the script the desktop's --record writes, ends here too.
+    const session = path.join(shots, 'session.txt');
+    fs.writeFileSync(session, recording);
+    assert.match(recording, new RegExp(`^# A recorded session\\. Replay: makeover --headless --seed ${seed} `));
+    const replayed = spawnSync(binary, ['--headless', '--seed', String(seed), '--script', session],
+                               {cwd: shots, encoding: 'utf8', env: {...process.env, SDL_AUDIODRIVER: 'dummy'}});
+    assert.equal(replayed.status, 0, `the page's recording ${session} ends elsewhere: ${replayed.stderr}`);
     const d = await difference(context, path.join(shots, 'browser.png'), path.join(shots, 'headless.png'));
     console.log(`figure: canvas against headless at frame ${state.frames}: mean ${d.meanAbs.toFixed(2)}, ` +
                 `far ${(100 * d.farFraction).toFixed(2)} %`);

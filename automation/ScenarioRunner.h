@@ -1,7 +1,7 @@
 #pragma once
 
+#include "automation/Script.h"
 #include "backends/AppHooks.h"
-#include "backends/headless/Script.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,12 +12,9 @@
 namespace eng {
 class Engine;
 class GameLoop;
-class KeyValueStore;
-class SoftwareCanvas;
-class NativeBridge;
 } // namespace eng
 
-namespace headless {
+namespace automation {
 
 using AppHooks = ::AppHooks;
 
@@ -28,8 +25,9 @@ struct RunOptions {
     bool captions = false; // screenshots name each sprite's picture
 };
 
-// What the backend does around the runner's frames. Headless: nothing after a
-// frame, and screenshots drawn in software.
+// What the backend does around the runner's frames: the headless backend draws
+// screenshots in software, the window shows each frame and reads its own pixels.
+// With no screenshot hook a screenshot line fails.
 struct FrameHooks {
     std::function<void()> afterFrame;
     std::function<bool(const std::string& path, std::string& error)> screenshot;
@@ -63,22 +61,6 @@ class ScenarioRunner {
     std::ostream& out_;
     std::ostream& err_;
     std::unique_ptr<eng::GameLoop> loop_;
-    std::unique_ptr<eng::SoftwareCanvas> canvas_; // made at the first screenshot
 };
 
-// A store, a native side that answers like a phone's ad manager, and an engine:
-// everything a headless run needs.
-class HeadlessGame {
-  public:
-    // dataPath empty: the store lives in memory, a fresh install every run.
-    HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed);
-    ~HeadlessGame();
-    eng::Engine& engine() { return *engine_; }
-
-  private:
-    std::unique_ptr<eng::KeyValueStore> store_;
-    std::unique_ptr<eng::NativeBridge> bridge_;
-    std::unique_ptr<eng::Engine> engine_;
-};
-
-} // namespace headless
+} // namespace automation

@@ -1,8 +1,6 @@
-#include "backends/headless/ScenarioRunner.h"
+#include "automation/ScenarioRunner.h"
 
-#include "backends/headless/SoftwareCanvas.h"
-#include "backends/headless/StateDump.h"
-#include "backends/native/SqliteStore.h"
+#include "automation/StateDump.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -10,7 +8,6 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
-#include "engine/NativeBridge.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
@@ -21,17 +18,8 @@
 #include <fstream>
 #include <iostream>
 
-namespace headless {
+namespace automation {
 namespace {
-
-// Headless plays the phone's native side: the ad manager is there and answers.
-class RecordingBridge : public eng::NativeBridge {
-  public:
-    bool callStatic(const std::string& cls, const std::string& method, const std::string& sig) override {
-        return cls == "AdmobManager" && sig == "()V" &&
-               (method == "ShowInterstitialAd" || method == "ShowBannerAd" || method == "HideBannerAd");
-    }
-};
 
 // Every picture shown on screen in the running scene, for expect shown / hidden.
 void collectPictures(const eng::Node& n, const std::string& picture, int& shown, int& total) {
@@ -59,22 +47,6 @@ std::string join(const std::vector<std::string>& w, std::size_t from) {
 }
 
 } // namespace
-
-HeadlessGame::HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed) {
-    if (dataPath.empty())
-        store_ = std::make_unique<eng::MemoryStore>();
-    else
-        store_ = eng::SqliteStore::open(dataPath);
-    bridge_ = std::make_unique<RecordingBridge>();
-    eng::EngineConfig config;
-    config.assetsDir = assetsDir;
-    config.store = store_.get();
-    config.bridge = bridge_.get();
-    config.seed = seed;
-    engine_ = std::make_unique<eng::Engine>(config);
-}
-
-HeadlessGame::~HeadlessGame() = default;
 
 ScenarioRunner::ScenarioRunner(eng::Engine& engine, const RunOptions& options, AppHooks hooks,
                                std::ostream& out, std::ostream& err)
@@ -123,10 +95,11 @@ bool ScenarioRunner::execute(const Command& c) {
         frame();
         loop_->touch(eng::TouchPhase::Ended, {float(n[0]), float(n[1])});
         frame();
-    } else if (c.name == "press" || c.name == "move" || c.name == "release") {
-        auto phase = c.name == "press"  ? eng::TouchPhase::Began
-                     : c.name == "move" ? eng::TouchPhase::Moved
-                                        : eng::TouchPhase::Ended;
+    } else if (c.name == "press" || c.name == "move" || c.name == "release" || c.name == "cancel") {
+        auto phase = c.name == "press"     ? eng::TouchPhase::Began
+                     : c.name == "move"    ? eng::TouchPhase::Moved
+                     : c.name == "release" ? eng::TouchPhase::Ended
+                                           : eng::TouchPhase::Cancelled;
         loop_->touch(phase, {float(n[0]), float(n[1])});
         frame();
     } else if (c.name == "drag") {
@@ -159,19 +132,9 @@ bool ScenarioRunner::execute(const Command& c) {
             if (!(f << json)) return fail(c, "cannot write " + c.words[0]);
         }
     } else if (c.name == "screenshot") {
+        if (!frameHooks_.screenshot) return fail(c, "this backend takes no screenshots");
         std::string error;
-        bool ok = false;
-        if (frameHooks_.screenshot) {
-            ok = frameHooks_.screenshot(c.words[0], error);
-        } else {
-            eng::DrawList list;
-            d.buildDrawList(list);
-            // One canvas for the run: its pictures are decoded once, not at every screenshot.
-            if (!canvas_) canvas_ = std::make_unique<eng::SoftwareCanvas>(engine_.textures());
-            canvas_->render(list);
-            ok = canvas_->writePng(c.words[0], &error);
-        }
-        if (!ok) return fail(c, error);
+        if (!frameHooks_.screenshot(c.words[0], error)) return fail(c, error);
     } else if (c.name == "expect") {
         return expect(c);
     }
@@ -242,4 +205,4 @@ bool ScenarioRunner::expect(const Command& c) {
     return fail(c, "unknown expectation " + what);
 }
 
-} // namespace headless
+} // namespace automation

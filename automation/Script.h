@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace headless {
+namespace automation {
 
 // The longest wait or drag a script may ask for: a day of game time.
 inline constexpr double kMaxSeconds = 24 * 60 * 60;
@@ -35,4 +35,4 @@ struct Script {
 // a stream that fails while it is read, to a line saying so.
 bool parseScript(std::istream& in, Script& out, std::string& error);
 
-} // namespace headless
+} // namespace automation

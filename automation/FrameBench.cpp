@@ -1,7 +1,7 @@
-#include "backends/sdl/FrameBench.h"
+#include "automation/FrameBench.h"
 
-#include "backends/headless/ScenarioRunner.h"
-#include "backends/headless/Script.h"
+#include "automation/ScenarioRunner.h"
+#include "automation/Script.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 
@@ -14,7 +14,7 @@
 #include <sstream>
 #include <vector>
 
-namespace sdl {
+namespace automation {
 namespace {
 
 const std::vector<BenchScene>& scenes() {
@@ -65,10 +65,10 @@ Resident resident() {
     return r;
 }
 
-bool parse(const std::string& text, headless::Script& out, std::ostream& err) {
+bool parse(const std::string& text, Script& out, std::ostream& err) {
     std::istringstream in(text);
     std::string error;
-    if (headless::parseScript(in, out, error)) return true;
+    if (parseScript(in, out, error)) return true;
     err << "makeover: the benchmark's script: " << error << "\n";
     return false;
 }
@@ -97,13 +97,13 @@ std::string benchSceneNames() {
 
 int runFrameBench(eng::Engine& engine, const AppHooks& hooks, const BenchScene& scene, int frames,
                   const BenchWindow& window, std::ostream& out, std::ostream& err) {
-    headless::Script road, during;
+    Script road, during;
     // Nothing to do between the counted frames but wait: a second of frames at a time.
     if (!parse(scene.road, road, err) ||
         !parse(scene.during.empty() ? "wait 1\n" : scene.during, during, err))
         return 2;
-    headless::RunOptions options;
-    headless::ScenarioRunner runner(engine, options, hooks, out, err);
+    RunOptions options;
+    ScenarioRunner runner(engine, options, hooks, out, err);
     bool counting = false;
     int counted = 0;
     double wallStart = 0, wall = 0, cpuStart = 0, cpu = 0, last = 0, longest = 0;
@@ -112,7 +112,8 @@ int runFrameBench(eng::Engine& engine, const AppHooks& hooks, const BenchScene& 
     auto wallNow = [] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };
-    headless::FrameHooks fh;
+    FrameHooks fh;
+    fh.screenshot = window.screenshot;
     fh.afterFrame = [&] {
         if (counting && counted >= frames) return; // the rest of the round is not drawn
         window.drawFrame();
@@ -156,4 +157,4 @@ int runFrameBench(eng::Engine& engine, const AppHooks& hooks, const BenchScene& 
     return 0;
 }
 
-} // namespace sdl
+} // namespace automation

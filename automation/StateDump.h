@@ -7,7 +7,7 @@ class Engine;
 class Node;
 } // namespace eng
 
-namespace headless {
+namespace automation {
 
 // The game's state as JSON: time, scene stack, stored keys, sounds, platform
 // commands, web addresses, native calls and the running scene's node tree.
@@ -16,4 +16,4 @@ std::string stateJson(eng::Engine& engine);
 // The game's class name of a scene's layer ("Scene_Home"), or "" for an empty scene.
 std::string sceneClass(const eng::Node* scene);
 
-} // namespace headless
+} // namespace automation

@@ -1,4 +1,4 @@
-#include "backends/headless/ScenarioRunner.h"
+#include "automation/ScenarioRunner.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/EventLog.h"
@@ -14,7 +14,7 @@ namespace {
 TEST(RunnerLogs, RunnerKeepsEverySoundAndCommand) {
     eng::Engine engine(eng::EngineConfig{});
     std::ostringstream out, err;
-    headless::ScenarioRunner runner(engine, headless::RunOptions{}, headless::AppHooks{}, out, err);
+    automation::ScenarioRunner runner(engine, automation::RunOptions{}, automation::AppHooks{}, out, err);
     const std::size_t asks = 5 * eng::EventLog<int>::kLatest;
     for (std::size_t i = 0; i < asks; ++i) {
         engine.audio().play("m_click.mp3");

@@ -1,11 +1,11 @@
-#include "backends/headless/Script.h"
+#include "automation/Script.h"
 
 #include <charconv>
 #include <limits>
 #include <map>
 #include <sstream>
 
-namespace headless {
+namespace automation {
 namespace {
 
 constexpr std::int64_t kMinInt = std::numeric_limits<std::int32_t>::min();
@@ -41,8 +41,8 @@ bool toDecimal(const std::string& word, double lo, double hi, double& out) {
 }
 
 // Number of numeric arguments of each input command.
-const std::map<std::string, int> kNumeric = {{"wait", 1}, {"tap", 2},     {"press", 2},
-                                             {"move", 2}, {"release", 2}, {"drag", 5}};
+const std::map<std::string, int> kNumeric = {{"wait", 1},    {"tap", 2},    {"press", 2}, {"move", 2},
+                                             {"release", 2}, {"cancel", 2}, {"drag", 5}};
 
 bool checkNumbers(Command& c, int count, std::string& why) {
     const auto& w = c.words;
@@ -159,4 +159,4 @@ bool parseScript(std::istream& in, Script& out, std::string& error) {
     return true;
 }
 
-} // namespace headless
+} // namespace automation

@@ -1,4 +1,4 @@
-#include "backends/headless/StateDump.h"
+#include "automation/StateDump.h"
 
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <sstream>
 
-namespace headless {
+namespace automation {
 namespace {
 
 std::string quote(const std::string& s) {
@@ -157,4 +157,4 @@ std::string stateJson(eng::Engine& engine) {
     return o.str();
 }
 
-} // namespace headless
+} // namespace automation

@@ -12,7 +12,7 @@ namespace eng {
 class Engine;
 }
 
-namespace sdl {
+namespace automation {
 
 // A scene the frame benchmark measures: the scenario lines that reach it from a fresh
 // store, and the input repeated while the frames are counted (an item in flight).
@@ -33,7 +33,9 @@ std::string benchSceneNames();
 struct BenchWindow {
     std::function<void()> drawFrame;           // draw the frame and present it
     std::function<std::size_t()> textureBytes; // the renderer's texture memory now
-    std::string driver;                        // SDL's name of its renderer ("opengl")
+    std::string driver;                        // the name of its renderer ("opengl")
+    // A road's screenshot lines, as the window takes them in a scenario.
+    std::function<bool(const std::string& path, std::string& error)> screenshot;
 };
 
 // Plays the road to `scene` as a scenario does, drawing every frame, then counts
@@ -44,4 +46,4 @@ struct BenchWindow {
 int runFrameBench(eng::Engine& engine, const AppHooks& hooks, const BenchScene& scene, int frames,
                   const BenchWindow& window, std::ostream& out, std::ostream& err);
 
-} // namespace sdl
+} // namespace automation

@@ -1,0 +1,25 @@
+#include "engine/Layer.h"
+
+#include "engine/Director.h"
+#include "engine/Engine.h"
+
+namespace eng {
+
+Layer::Layer() {
+    setAnchor({0, 0});
+    setContentSize(Director::kDesignSize);
+}
+
+bool Layer::init() {
+    return Engine::current() != nullptr;
+}
+
+void Layer::listenForTouches(TouchListener listener) {
+    Engine::get().input().addTouchListener(this, std::move(listener));
+}
+
+void Layer::listenForKeys(KeyListener listener) {
+    Engine::get().input().addKeyListener(this, std::move(listener));
+}
+
+} // namespace eng
