@@ -33,7 +33,11 @@ std::string usage() {
            "           in the window, vsync off;\n"
            "           --whole-pictures draws pictures whole, blended, decoded when first drawn, as before;\n"
            "           SCENE: " +
-           sdl::benchSceneNames() + "\n";
+           sdl::benchSceneNames() +
+           "\n"
+           "       makeover --check-pack DIR [--manifest FILE]\n"
+           "           checks a pack folder against the manifest (DIR/manifest.txt unless named)\n"
+           "           and what the scenes test on each picture; exit status 1 on a problem\n";
 }
 
 std::string defaultAssetsDir(const char* argv0) {
@@ -91,6 +95,10 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         } else if (a == "--bench") {
             if (!value(out.bench)) return false;
             if (!sdl::findBenchScene(out.bench, error)) return false;
+        } else if (a == "--check-pack") {
+            if (!value(out.checkPack)) return false;
+        } else if (a == "--manifest") {
+            if (!value(out.manifest)) return false;
         } else if (a == "--frames") {
             if (!whole(1, 1000000)) return false;
             out.benchFrames = static_cast<int>(n);
@@ -121,6 +129,14 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
     }
     if (!out.bench.empty() && (out.headless || !out.script.empty() || !out.record.empty())) {
         error = "--bench plays its own road in the window: no --headless, --script or --record with it";
+        return false;
+    }
+    if (!out.manifest.empty() && out.checkPack.empty()) {
+        error = "--manifest goes with --check-pack DIR";
+        return false;
+    }
+    if (!out.checkPack.empty() && (out.headless || !out.script.empty() || !out.bench.empty())) {
+        error = "--check-pack only checks the pack: no --headless, --script or --bench with it";
         return false;
     }
     if (out.assetsDir.empty()) out.assetsDir = defaultAssetsDir(argc > 0 ? argv[0] : "makeover");

@@ -15,6 +15,8 @@ struct Options {
     std::string assetsDir;      // --assets DIR
     std::string record;         // --record FILE
     std::string bench;          // --bench SCENE: the frame benchmark in the window
+    std::string checkPack;      // --check-pack DIR: the pack checked, nothing played
+    std::string manifest;       // --manifest FILE: what --check-pack checks against
     int benchFrames = 600;      // --frames N
     std::uint32_t seed = 0;
     bool seedGiven = false;

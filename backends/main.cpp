@@ -4,6 +4,7 @@
 #include "backends/Options.h"
 #include "backends/headless/ScenarioRunner.h"
 #include "backends/headless/Script.h"
+#include "backends/pack/PackChecker.h"
 #include "backends/sdl/DesktopGame.h"
 
 #include <cstdio>
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         std::cout << usage();
         return 0;
     }
+    if (!opt.checkPack.empty()) return pack::checkPack({opt.checkPack, opt.manifest}, std::cout, std::cerr);
     if (!opt.headless) {
         sdl::DesktopConfig dc;
         dc.assetsDir = opt.assetsDir;

@@ -139,7 +139,7 @@ bool miniPlay3::init() {
     gameOverBg_->setVisible(false);
     gameOverBg_->setScale(0);
     gameOverBg_->runAction(growAfter(kGameSeconds));
-    doneBtn_ = eng::addSprite(this, "miniGames/mg_done_button.png", {320, 348}, 7);
+    doneBtn_ = eng::addSprite(this, kDoneButton, {320, 348}, 7);
     doneBtn_->setVisible(false);
     doneBtn_->setScale(0);
     doneBtn_->runAction(growAfter(kGameSeconds + 1));
