@@ -20,9 +20,11 @@ bool toInt(const std::string& s, long long lo, long long hi, long long& out) {
 
 std::string usage() {
     return "usage: makeover [--data PATH] [--assets DIR] [--seed N] [--record FILE] [--verbose] "
-           "[--captions]\n"
+           "[--captions] [--watch]\n"
            "           plays in a window; --record writes the session as a scenario script;\n"
-           "           F1 (or --captions) names the picture of every sprite over it\n"
+           "           F1 (or --captions) names the picture of every sprite over it;\n"
+           "           --watch shows each picture, sound or particle file written into the pack\n"
+           "           at once (F5: those changed so far)\n"
            "       makeover --script FILE [options]\n"
            "           drives the window from a scenario script\n"
            "       makeover --headless --script FILE|- [--fps N] [--captions] [options]\n"
@@ -84,6 +86,8 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.captions = true;
         } else if (a == "--whole-pictures") {
             out.wholePictures = true;
+        } else if (a == "--watch") {
+            out.watch = true;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
         } else if (a == "--data") {
@@ -129,6 +133,10 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
     }
     if (!out.bench.empty() && (out.headless || !out.script.empty() || !out.record.empty())) {
         error = "--bench plays its own road in the window: no --headless, --script or --record with it";
+        return false;
+    }
+    if (out.watch && (out.headless || !out.bench.empty() || !out.checkPack.empty())) {
+        error = "--watch is for the window: no --headless, --bench or --check-pack with it";
         return false;
     }
     if (!out.manifest.empty() && out.checkPack.empty()) {

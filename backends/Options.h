@@ -10,6 +10,7 @@ struct Options {
     bool verbose = false;
     bool captions = false;      // --captions: each sprite's picture name drawn over it
     bool wholePictures = false; // --whole-pictures: the window draws pictures as before, for comparisons
+    bool watch = false;         // --watch: the window reads again the pack files written while it runs
     std::string script;         // --script FILE, "-" for standard input
     std::string dataPath;       // --data PATH
     std::string assetsDir;      // --assets DIR

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
         dc.verbose = opt.verbose;
         dc.captions = opt.captions;
         dc.wholePictures = opt.wholePictures;
+        dc.watch = opt.watch;
         return sdl::runDesktop(dc, gameHooks(opt.assetsDir));
     }
     if (opt.script == "-") return runScript(opt, std::cin, "standard input");

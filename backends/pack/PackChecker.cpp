@@ -210,10 +210,7 @@ void Checker::particle(const art::ParticleSpec& spec) {
         problem(spec.name, "names no picture (textureFileName): its particles draw nothing");
         return;
     }
-    // As the game finds it: beside the particle file, an absolute path cut to its name.
-    fs::path tex(config.texture);
-    if (tex.is_absolute()) tex = tex.filename();
-    const std::string texture = (fs::path(spec.name).parent_path() / tex).generic_string();
+    const std::string texture = eng::particleTexturePath(spec.name, config.texture);
     std::vector<std::uint8_t> picture;
     eng::PictureInfo info;
     std::string pictureWhy;

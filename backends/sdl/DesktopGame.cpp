@@ -7,6 +7,7 @@
 #include "backends/sdl/BrowserOpener.h"
 #include "backends/sdl/FrameBench.h"
 #include "backends/sdl/GlProbe.h"
+#include "backends/sdl/PackWatcher.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SessionRecorder.h"
@@ -172,6 +173,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
         director.setCaptionsShown(config.captions);
         SdlRenderer renderer(w.renderer, config.assetsDir);
         renderer.setTrimming(!config.wholePictures);
+        PackWatcher watcher(engine, renderer, audio, config.assetsDir, config.watch);
         int ww = 0, wh = 0;
         SDL_GetWindowSize(w.window, &ww, &wh);
         director.setFrameSize(static_cast<float>(ww), static_cast<float>(wh));
@@ -187,6 +189,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
         // A scripted frame: the window's events taken, the frame drawn and shown.
         auto showFrame = [&] {
             SDL_PumpEvents();
+            watcher.poll();
             draw();
             SDL_RenderPresent(w.renderer);
             prepareAhead();
@@ -311,6 +314,8 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                             loop.keyReleased(eng::kKeyBack);
                         else if (e.key.keysym.sym == SDLK_F1) // engineers' key: not recorded, not the game's
                             director.setCaptionsShown(!director.captionsShown());
+                        else if (e.key.keysym.sym == SDLK_F5) // the artists' key, as F1
+                            watcher.rescan();
                         break;
                     default:
                         break;
@@ -321,6 +326,7 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                     loop.restartClock(now());
                     continue;
                 }
+                watcher.poll();
                 // One draw a game step: the picture changes only at a step.
                 if (loop.runFrame(now(), &list) > 0) {
                     renderer.render(list);
