@@ -16,7 +16,18 @@ void Input::addKeyListener(Node* node, KeyListener listener) {
     add(node, {}, std::move(listener), false);
 }
 
+void Input::noteTouchArea(const Node* node, std::function<Rect()> area) {
+    if (node) areas_[node] = std::move(area);
+}
+
+std::optional<Rect> Input::touchArea(const Node& node) const {
+    auto it = areas_.find(&node);
+    if (it == areas_.end()) return std::nullopt;
+    return it->second ? it->second() : node.worldBoundingBox();
+}
+
 void Input::removeListeners(Node* node) {
+    areas_.erase(node);
     std::erase_if(entries_, [&](const auto& e) {
         if (e->node != node) return false;
         if (e->id == owner_) owner_ = 0;
