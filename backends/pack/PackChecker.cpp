@@ -112,10 +112,7 @@ void Checker::picture(const art::PictureSpec& spec, const GameUse& use) {
                                " move (draw it at the manifest's size, or change its manifest line and "
                                "check those scenes)");
     }
-    bool tested = false;
-    for (const TestedPoint& p : use.points) tested = tested || p.picture == spec.name;
-    for (const TestedBox& b : use.boxes) tested = tested || b.picture == spec.name;
-    if (!tested) return;
+    // Decoded as the game decodes it: a whole file may still hold broken data.
     eng::Bitmap pixels;
     if (!decoder_.decode(bytes, info, pixels, why)) {
         problem(spec.name, "cannot be decoded (" + why + "): it shows nothing");
@@ -335,6 +332,8 @@ int checkPack(const CheckOptions& options, std::ostream& out, std::ostream& err)
             if (it != misnamed.end())
                 c.problem(name, "missing, but the pack has " + it->second + ": name it " + name +
                                     " (the game reads names exactly)");
+            else if (const std::string scenes = scenesShowing(use, name); !scenes.empty())
+                c.problem(name, "missing: " + missingMeans(e) + " (in " + scenes + ")");
             else
                 c.problem(name, "missing: " + missingMeans(e));
             continue;

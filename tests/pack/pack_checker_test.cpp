@@ -128,7 +128,7 @@ struct Damage {
 const Damage kDamages[] = {
     {"MissingPicture",
      [](const fs::path& p) { fs::remove(p / "sh_btn_play.png"); },
-     {"sh_btn_play.png: missing: the game shows nothing in its place"}},
+     {"sh_btn_play.png: missing: the game shows nothing in its place (in Scene_Home)"}},
     {"MisnamedPicture",
      [](const fs::path& p) { fs::rename(p / "c_coin.png", p / "c_coin.PNG"); },
      // The missing file and the extra one that is most likely it, told as one.
@@ -139,6 +139,16 @@ const Damage kDamages[] = {
     {"NotAPicture",
      [](const fs::path& p) { write(p / "sh_gift.png", "GIF89a\x01\x00\x01\x00"); },
      {"sh_gift.png: not a picture the game can show (", "save it as PNG or JPEG"}},
+    {"CorruptPixelData",
+     // Whole chunks, broken data: only decoding tells.
+     [](const fs::path& p) {
+         std::ifstream in(p / "sh_gift.png", std::ios::binary);
+         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+         const std::size_t at = bytes.find("IDAT");
+         bytes.replace(at + 8, 64, std::string(64, '\xff'));
+         write(p / "sh_gift.png", bytes);
+     },
+     {"sh_gift.png: cannot be decoded (", "): it shows nothing"}},
     {"TooLargePicture",
      [](const fs::path& p) {
          Pixels big{5000, 2, std::vector<std::uint8_t>(5000 * 2 * 4, 255)};
@@ -209,7 +219,7 @@ class DamagedPack : public PackChecker, public testing::WithParamInterface<Damag
 
 TEST_P(DamagedPack, TellsTheOneProblem) {
     // What the pack says undamaged (nothing, once it is clean) is not this row's.
-    const Check before = check(pack_);
+    static const Check before = check(MAKEOVER_ASSETS_DIR);
     GetParam().damage(pack_);
     const Check after = check(pack_);
     EXPECT_EQ(after.status, 1) << after.output;
