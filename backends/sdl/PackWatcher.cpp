@@ -3,6 +3,7 @@
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "engine/Assets.h"
+#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/ParticleSystem.h"
@@ -135,6 +136,7 @@ void PackWatcher::reload(const std::string& name) {
         break;
     case Kind::Sound:
         ok = audio_.reload(engine_.assets().path(name), why);
+        if (ok) engine_.audio().forget(name);
         break;
     case Kind::Particles:
         ok = reloadParticles(name, why);
