@@ -5,6 +5,7 @@
 #include "backends/AppHooks.h"
 #include "backends/Options.h"
 #include "backends/headless/HeadlessGame.h"
+#include "backends/pack/PackChecker.h"
 #include "backends/sdl/DesktopGame.h"
 
 #include <cstdio>
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         std::cout << usage();
         return 0;
     }
+    if (!opt.checkPack.empty()) return pack::checkPack({opt.checkPack, opt.manifest}, std::cout, std::cerr);
     if (!opt.headless) {
         sdl::DesktopConfig dc;
         dc.assetsDir = opt.assetsDir;
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
         dc.verbose = opt.verbose;
         dc.captions = opt.captions;
         dc.wholePictures = opt.wholePictures;
+        dc.watch = opt.watch;
         return sdl::runDesktop(dc, gameHooks(opt.assetsDir));
     }
     if (opt.script == "-") return runScript(opt, std::cin, "standard input");

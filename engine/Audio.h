@@ -32,6 +32,8 @@ class Audio {
     const std::vector<SoundEvent>& log() const { return log_.items(); }
     void keepFullLog() { log_.keepAll(); }
     int loopingId() const { return loopId_; }
+    // The file changed on disk (or came to be): looked up again at its next play.
+    void forget(const std::string& file) { sources_.erase(file); }
 
   private:
     struct Source {

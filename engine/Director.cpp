@@ -2,6 +2,7 @@
 
 #include "engine/Captions.h"
 #include "engine/Engine.h"
+#include "engine/Inspector.h"
 #include "engine/PicturePreloader.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -204,6 +205,10 @@ void Director::buildDrawList(DrawList& out) const {
     if (captionsShown_) {
         if (!captions_) captions_ = std::make_unique<Captions>(Engine::get().assets(), Engine::get().fonts());
         captions_->annotate(out);
+    }
+    if (inspectorShown_ && scene) {
+        if (!inspector_) inspector_ = std::make_unique<Inspector>(Engine::get().fonts(), input_);
+        inspector_->annotate(out, *scene, pointer_);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -48,6 +50,13 @@ class Input {
     void addTouchListener(Node* node, TouchListener listener);
     void addKeyListener(Node* node, KeyListener listener);
     void removeListeners(Node* node);
+    // How many listeners a node has (the inspector marks the layers that listen).
+    std::size_t listenerCount(const Node* node) const;
+    // Where a layer's own touch code tests a node (its sprite buttons): for the
+    // inspector to show, never used in dispatch. `area` gives the box the code tests, in
+    // design points; without one, the node's box. Forgotten with the node's listeners.
+    void noteTouchArea(const Node* node, std::function<Rect()> area = {});
+    std::optional<Rect> touchArea(const Node& node) const;
 
     void dispatchTouch(Scene* scene, TouchPhase phase, Vec2 point, int finger = 0);
     void dispatchKeyReleased(Scene* scene, int keyCode);
@@ -71,6 +80,7 @@ class Input {
     void add(Node* node, TouchListener touch, KeyListener key, bool isTouch);
 
     std::vector<std::shared_ptr<Entry>> entries_;
+    std::unordered_map<const Node*, std::function<Rect()>> areas_;
     int nextId_ = 1;
     int owner_ = 0;  // listener that claimed the touch in progress
     int finger_ = 0; // the finger of that touch

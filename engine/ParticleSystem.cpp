@@ -201,14 +201,18 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
         return std::make_unique<ParticleSystem>(dead, plistFile);
     }
     if (!config.texture.empty()) {
-        namespace fs = std::filesystem;
-        fs::path tex(config.texture);
-        // Authoring tools sometimes store their own absolute path: keep only the name.
-        if (tex.is_absolute()) tex = tex.filename();
-        config.texture = (fs::path(plistFile).parent_path() / tex).generic_string();
+        config.texture = particleTexturePath(plistFile, config.texture);
         Engine::get().textures().size(config.texture); // reports a missing picture
     }
     return std::make_unique<ParticleSystem>(std::move(config), plistFile);
+}
+
+std::string particleTexturePath(const std::string& plistFile, const std::string& texture) {
+    namespace fs = std::filesystem;
+    fs::path tex(texture);
+    // Authoring tools sometimes store their own absolute path: keep only the name.
+    if (tex.is_absolute()) tex = tex.filename();
+    return (fs::path(plistFile).parent_path() / tex).generic_string();
 }
 
 ParticleSystem::ParticleSystem(ParticleConfig config, std::string file)
@@ -219,6 +223,13 @@ ParticleSystem::ParticleSystem(ParticleConfig config, std::string file)
 }
 
 ParticleSystem::~ParticleSystem() = default;
+
+void ParticleSystem::setConfig(ParticleConfig config) {
+    normalise(config);
+    config_ = std::move(config);
+    if (particles_.size() > static_cast<std::size_t>(config_.maxParticles))
+        particles_.resize(static_cast<std::size_t>(config_.maxParticles));
+}
 
 void ParticleSystem::reset() {
     particles_.clear();

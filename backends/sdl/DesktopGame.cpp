@@ -9,6 +9,7 @@
 #include "backends/native/SqliteStore.h"
 #include "backends/sdl/BrowserOpener.h"
 #include "backends/sdl/GlProbe.h"
+#include "backends/sdl/PackWatcher.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/StderrCapture.h"
@@ -163,6 +164,17 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
         director.setCaptionsShown(config.captions);
         SdlRenderer renderer(w.renderer);
         renderer.setTrimming(!config.wholePictures);
+        PackWatcher watcher(engine, renderer, audio, config.assetsDir, config.watch);
+        // Before a frame is built: the pack's changes read, the mouse told to the inspector.
+        auto engineersTools = [&] {
+            watcher.poll();
+            if (!director.inspectorShown()) return;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            director.setPointer(SDL_GetMouseFocus() == w.window
+                                    ? std::optional<eng::Vec2>(director.frameToDesign({float(mx), float(my)}))
+                                    : std::nullopt);
+        };
         int ww = 0, wh = 0;
         SDL_GetWindowSize(w.window, &ww, &wh);
         director.setFrameSize(static_cast<float>(ww), static_cast<float>(wh));
@@ -178,6 +190,7 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
         // A scripted frame: the window's events taken, the frame drawn and shown.
         auto showFrame = [&] {
             SDL_PumpEvents();
+            engineersTools();
             draw();
             SDL_RenderPresent(w.renderer);
             prepareAhead();
@@ -307,6 +320,10 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
                             loop.keyReleased(eng::kKeyBack);
                         else if (e.key.keysym.sym == SDLK_F1) // engineers' key: not recorded, not the game's
                             director.setCaptionsShown(!director.captionsShown());
+                        else if (e.key.keysym.sym == SDLK_F2) // the inspector, as F1
+                            director.setInspectorShown(!director.inspectorShown());
+                        else if (e.key.keysym.sym == SDLK_F5) // the artists' key, as F1
+                            watcher.rescan();
                         break;
                     default:
                         break;
@@ -317,6 +334,7 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
                     loop.restartClock(now());
                     continue;
                 }
+                engineersTools();
                 // One draw a game step: the picture changes only at a step.
                 if (loop.runFrame(now(), &list) > 0) {
                     renderer.render(list);

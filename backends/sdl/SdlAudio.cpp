@@ -61,6 +61,8 @@ bool SdlAudio::play(int id, const std::string& path, bool loop, float volume, st
         Mix_VolumeMusic(vol);
         Mix_PlayMusic(music_, -1);
         musicId_ = id;
+        musicPath_ = path;
+        musicVolume_ = vol;
         return true;
     }
     Mix_Chunk* c = chunk(path, why);
@@ -73,6 +75,36 @@ bool SdlAudio::play(int id, const std::string& path, bool loop, float volume, st
     for (auto it = channelOf_.begin(); it != channelOf_.end();)
         it = it->second == channel ? channelOf_.erase(it) : std::next(it);
     channelOf_[id] = channel;
+    return true;
+}
+
+bool SdlAudio::reload(const std::string& path, std::string& why) {
+    if (!open_) return true;
+    if (path == musicPath_ && music_) {
+        Mix_Music* fresh = Mix_LoadMUSType_RW(SDL_RWFromFile(path.c_str(), "rb"), MUS_NONE, 1);
+        if (!fresh) {
+            why = Mix_GetError();
+            return false;
+        }
+        const bool playing = musicId_ >= 0;
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+        music_ = fresh;
+        if (playing) {
+            Mix_VolumeMusic(musicVolume_);
+            Mix_PlayMusic(music_, -1);
+        }
+        return true;
+    }
+    Mix_Chunk* fresh = Mix_LoadWAV(path.c_str());
+    if (!fresh) {
+        why = Mix_GetError();
+        return false;
+    }
+    auto it = chunks_.find(path);
+    if (it != chunks_.end() && it->second) Mix_FreeChunk(it->second); // halts the channels playing it
+    chunks_[path] = fresh;
+    undecodable_.erase(path);
     return true;
 }
 

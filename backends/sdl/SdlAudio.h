@@ -21,6 +21,10 @@ class SdlAudio : public eng::AudioDevice {
 
     bool play(int id, const std::string& path, bool loop, float volume, std::string& why) override;
     void stop(int id) override;
+    // The file changed on disk: decoded again for its next play, and the track playing
+    // from it starts again from it. False with why when it does not decode: the old
+    // sound stays.
+    bool reload(const std::string& path, std::string& why);
     bool open() const { return open_; }
 
   private:
@@ -33,6 +37,8 @@ class SdlAudio : public eng::AudioDevice {
     std::map<int, int> channelOf_;                   // sound id -> channel
     Mix_Music* music_ = nullptr;
     int musicId_ = -1;
+    std::string musicPath_;
+    int musicVolume_ = 0;
 };
 
 } // namespace sdl

@@ -63,6 +63,14 @@ const SdlRenderer::Picture& SdlRenderer::picture(const std::string& name) {
     return it->second;
 }
 
+void SdlRenderer::forget(const std::string& name) {
+    auto it = pictures_.find(name);
+    if (it == pictures_.end()) return;
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    budget_.release(name);
+    pictures_.erase(it);
+}
+
 void SdlRenderer::prepare(const std::string& name) {
     picture(name);
     budget_.prepared(name);

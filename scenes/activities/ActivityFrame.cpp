@@ -113,8 +113,12 @@ bool ActivityFrame::init() {
             if (!lockKey[c][j].empty()) lockValue[c][j] = settings().getInt(lockKey[c][j], 0);
 
     buildContent();
-    for (int c = 0; c < values_.categories; ++c)
+    eng::Input& input = eng::Engine::get().input();
+    for (int c = 0; c < values_.categories; ++c) {
         if (categoryButton[c]) categoryRect[c] = categoryButton[c]->boundingBox();
+        input.noteTouchArea(categoryButton[c], [this, c] { return categoryRect[c]; });
+        for (int i = 0; i < values_.items; ++i) input.noteTouchArea(itemButton[c][i]);
+    }
 
     buildCounter(51, 50, {25, -2});
     for (eng::Vec2 at : values_.sparkles) {

@@ -4,6 +4,14 @@
 
 namespace fishbox {
 
+std::string otherFishPicture(int fish) {
+    return "miniGames/mg_fish_" + std::to_string(fish + 1) + ".png";
+}
+
+std::string foodPicture(int food) {
+    return "miniGames/mg_food_" + std::to_string(food + 1) + ".png";
+}
+
 Adjust otherFish(int fish) {
     // Fish 1 is drawn a little differently from the other three.
     if (fish == 1) return {.dx = 30, .dw = -50, .dy = 30, .dh = -80};

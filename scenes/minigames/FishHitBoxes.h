@@ -3,6 +3,7 @@
 #include "engine/Geometry.h"
 
 #include <cstdint>
+#include <string>
 
 namespace eng {
 class Sprite;
@@ -19,6 +20,13 @@ struct Adjust {
     std::int32_t dy = 0;
     std::int32_t dh = 0;
 };
+
+inline constexpr int kOtherFish = 4;
+inline constexpr int kFoods = 3;
+
+// The pictures of the other fish and of the foods (by index, from 0).
+std::string otherFishPicture(int fish);
+std::string foodPicture(int food);
 
 // The fixed boxes of the four other fish (by index) and of every food.
 Adjust otherFish(int fish);

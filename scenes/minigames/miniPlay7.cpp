@@ -87,15 +87,13 @@ bool miniPlay7::init() {
     buildBoard();
 
     background_ = eng::addSprite(this, "miniGames/bg_fish.jpg", kCentre, 0);
-    for (int i = 0; i < 4; ++i) {
-        otherFish_[i] =
-            eng::addSprite(this, "miniGames/mg_fish_" + std::to_string(i + 1) + ".png", startPoints_[i], 1);
+    for (int i = 0; i < fishbox::kOtherFish; ++i) {
+        otherFish_[i] = eng::addSprite(this, fishbox::otherFishPicture(i), startPoints_[i], 1);
         // The first turn moves the bubbles to the fish's mouth.
         bubbles_[i] = otherFish_[i]->addChild(eng::ParticleSystem::create(kBubbles), 10);
         bubbles_[i]->setPosition(startPoints_[i]);
-        if (i > 2) continue;
-        food_[i] =
-            eng::addSprite(this, "miniGames/mg_food_" + std::to_string(i + 1) + ".png", foodPoint(), 0);
+        if (i >= fishbox::kFoods) continue;
+        food_[i] = eng::addSprite(this, fishbox::foodPicture(i), foodPoint(), 0);
         food_[i]->setVisible(false);
         MyClass::ScaleTo(food_[i]);
         food_[i]->setScale(0);
