@@ -34,14 +34,13 @@ class Swim : public eng::Action {
 
 class Lookout : public eng::Action {
   public:
-    Lookout(std::function<double()> ahead, std::function<void(double)> meet)
-        : ahead_(std::move(ahead)), meet_(std::move(meet)) {}
+    Lookout(std::function<double()> ahead, std::function<void(double, bool)> passed)
+        : ahead_(std::move(ahead)), passed_(std::move(passed)) {}
     double step(double dt, const eng::ActionRun&) override {
         // The clock never passes the moment asked for, so reaching it is arriving there.
-        if (dt >= until_ - kEpsilon) {
-            until_ = kForever;
-            meet_(dt);
-        }
+        bool reached = dt >= until_ - kEpsilon;
+        until_ = kForever;
+        passed_(dt, reached);
         return -1;
     }
     double duration() const override { return kForever; }
@@ -53,7 +52,7 @@ class Lookout : public eng::Action {
 
   private:
     std::function<double()> ahead_;
-    std::function<void(double)> meet_;
+    std::function<void(double, bool)> passed_;
     mutable double until_ = kForever;
 };
 
@@ -72,8 +71,8 @@ eng::ActionPtr swimTo(double seconds, eng::Vec2 to, Course& course) {
     return std::make_unique<Swim>(seconds, to, course);
 }
 
-eng::ActionPtr lookout(std::function<double()> ahead, std::function<void(double)> meet) {
-    return std::make_unique<Lookout>(std::move(ahead), std::move(meet));
+eng::ActionPtr lookout(std::function<double()> ahead, std::function<void(double, bool)> passed) {
+    return std::make_unique<Lookout>(std::move(ahead), std::move(passed));
 }
 
 } // namespace fishpath

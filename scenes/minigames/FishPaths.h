@@ -25,8 +25,9 @@ struct Course {
 eng::ActionPtr swimTo(double seconds, eng::Vec2 to, Course& course);
 
 // Runs for ever. Before every stretch of the clock it asks `ahead` how many seconds
-// until the next meeting (infinity for none), so the clock stops there; when the clock
-// reaches it, it calls `meet` with the seconds since it asked.
-eng::ActionPtr lookout(std::function<double()> ahead, std::function<void(double)> meet);
+// until the next meeting (infinity for none), so the clock stops there; then `passed`
+// is told of the stretch as the clock goes through it: its length, and whether it
+// reaches the moment asked for.
+eng::ActionPtr lookout(std::function<double()> ahead, std::function<void(double, bool)> passed);
 
 } // namespace fishpath

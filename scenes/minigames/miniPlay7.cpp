@@ -111,8 +111,14 @@ bool miniPlay7::init() {
     buildCounters();
 
     runAction(eng::sequence(eng::delay(2.0), eng::callFunc([this] { showFirstFood(); })));
-    // Bites and catches come at the moment the boxes meet, between frames too.
-    runAction(fishpath::lookout([this] { return lookAhead(); }, [this](double since) { meet(since); }));
+    // Bites and catches come at the moment the boxes meet, between frames too. Started
+    // before the countdown, the watcher goes through every stretch of the clock before
+    // the countdown's end can come at the end of it.
+    runAction(fishpath::lookout([this] { return lookAhead(); },
+                                [this](double seconds, bool met) {
+                                    sinceSeen_ = seconds;
+                                    if (met) meet();
+                                }));
     totalTime();
     return true;
 }
@@ -213,15 +219,16 @@ void miniPlay7::countdownTick() {
 
 double miniPlay7::lookAhead() {
     meetingFish_ = meetingFood_ = -1;
+    sinceSeen_ = 0;
+    for (int i = 0; i < 4; ++i) seenAt_[i] = otherFish_[i]->position();
+    seenAt_[4] = player_->position();
     double soonest = std::numeric_limits<double>::infinity();
     // Locked while a bite is swallowed and once the game is over: nothing to meet.
     if (locked_) return soonest;
     playerRect_ = fishbox::of(player_, playerAdjust_);
     fishbox::Velocity player = courses_[4].velocity;
-    seenAt_[4] = player_->position();
     for (int i = 0; i < 4; ++i) {
         otherFishRect_[i] = fishbox::of(otherFish_[i], fishbox::otherFish(i));
-        seenAt_[i] = otherFish_[i]->position();
         double t = fishbox::firstMeeting(playerRect_, player, otherFishRect_[i], courses_[i].velocity);
         if (t < soonest) {
             soonest = t;
@@ -242,24 +249,26 @@ double miniPlay7::lookAhead() {
     return soonest;
 }
 
-void miniPlay7::meet(double since) {
+void miniPlay7::meet() {
     // Something due at the same moment may have locked the game or taken the food.
     if (locked_) return;
     if (meetingFood_ >= 0) {
         if (food_[meetingFood_]->visible()) bite(meetingFood_);
-        return;
+    } else if (meetingFish_ >= 0) {
+        endGame();
     }
-    if (meetingFish_ < 0) return;
-    // Every fish stops where it is at the moment of the catch, whichever of them the
-    // clock has already moved on to it.
+}
+
+void miniPlay7::stopFish() {
     std::array<eng::Sprite*, 5> fish{otherFish_[0], otherFish_[1], otherFish_[2], otherFish_[3], player_};
     for (int j = 0; j < 5; ++j) {
         fishbox::Velocity v = courses_[j].velocity;
-        if (v.x == 0 && v.y == 0) continue;
-        fish[j]->setPosition(seenAt_[j] +
-                             eng::Vec2{static_cast<float>(v.x * since), static_cast<float>(v.y * since)});
+        if (v.x != 0 || v.y != 0)
+            fish[j]->setPosition(seenAt_[j] + eng::Vec2{static_cast<float>(v.x * sinceSeen_),
+                                                        static_cast<float>(v.y * sinceSeen_)});
+        fish[j]->stopAllActions();
+        courses_[j].stop();
     }
-    endGame();
 }
 
 void miniPlay7::bite(int food) {
@@ -335,9 +344,8 @@ void miniPlay7::endGame() {
     gameEnded_ = true;
     locked_ = true;
     secondsLabel_->stopAllActions();
-    for (eng::Sprite* fish : otherFish_) fish->stopAllActions();
-    player_->stopAllActions();
-    for (fishpath::Course& course : courses_) course.stop();
+    // Caught, or out of time: the countdown's end comes as the clock reaches it too.
+    stopFish();
     stopAllActions();
     food_[0]->stopAllActions();
     sink();

@@ -43,7 +43,9 @@ class miniPlay7 : public eng::Layer {
     // The watcher: how long until the player's box next meets another fish's or a
     // food's, and what happens when it does.
     double lookAhead();
-    void meet(double since);
+    void meet();
+    // Every fish where it is at this moment, however far the clock has moved it yet.
+    void stopFish();
     void bite(int food);
     void swallow();
     void turn(int fish);
@@ -66,9 +68,11 @@ class miniPlay7 : public eng::Layer {
     eng::Rect playerRect_;
     std::array<eng::Rect, 3> foodRect_{};
     // The other fish (0 to 3) and the player's (4) as the watcher last saw them: where
-    // they were and how fast they swim; and what it saw coming (a fish, else a food).
+    // they were and how fast they swim, and the seconds since; what it saw coming (a
+    // fish, else a food).
     std::array<fishpath::Course, 5> courses_{};
     std::array<eng::Vec2, 5> seenAt_{};
+    double sinceSeen_ = 0;
     int meetingFish_ = -1;
     int meetingFood_ = -1;
 

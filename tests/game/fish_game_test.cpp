@@ -545,4 +545,25 @@ TEST_F(FishGameTest, ABiteOrACatchComesWhereThePathsFirstMeetAtEveryFrameRate) {
     }
 }
 
+TEST_F(FishGameTest, TheEndStopsASwimmingFishWhereItIsAtThatMoment) {
+    for (int fps : {30, 60, 240}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        freshEngine(11);
+        frame_ = 1.0 / fps;
+        startCalm();
+        runTo(58.7);
+        if (foodShown() >= 0) food(foodShown())->setPosition(kAway);
+        player()->setPosition({100, 548});
+        engine_->director().queueTouch(eng::TouchPhase::Began, {300, 548});
+        runTo(58.8 - frame_);
+        engine_->director().queueTouch(eng::TouchPhase::Moved, {300, 548});
+        frames(1);
+        // 400 points a second from 58.8 s; the end at 59 s, then 50 points up in 0.2 s.
+        runTo(59.5);
+        EXPECT_EQ(secondsText(), "0");
+        EXPECT_NEAR(player()->position().x, 180, 0.01);
+        EXPECT_NEAR(player()->position().y, 598, 0.01);
+    }
+}
+
 } // namespace
