@@ -10,7 +10,6 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <locale>
 #include <sstream>
@@ -21,6 +20,9 @@ namespace {
 
 constexpr int kMaxParticlesCap = 2000;
 constexpr double kMaxEmissionRate = 100000;
+// A particle file is a page of XML; a tool that embeds its texture makes it a few
+// hundred KiB.
+constexpr std::size_t kMaxParticleFileBytes = 8u << 20;
 
 // A stream in the classic locale, not strtod: a number must not depend on the
 // process's locale (and not every standard library has from_chars for doubles).
@@ -187,16 +189,12 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
     Assets& assets = Engine::get().assets();
     ParticleConfig dead;
     dead.maxParticles = 0;
-    std::ifstream in(assets.path(plistFile), std::ios::binary);
-    if (!assets.exists(plistFile) || !in) {
-        assets.reportProblem(plistFile, "missing particle file", "no such file in " + assets.dir());
+    std::vector<std::uint8_t> bytes;
+    if (!assets.read(plistFile, "particle file", kMaxParticleFileBytes, bytes))
         return std::make_unique<ParticleSystem>(dead, plistFile);
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     ParticleConfig config;
     std::string why;
-    if (!parseParticlePlist(text.str(), config, why)) {
+    if (!parseParticlePlist(std::string(bytes.begin(), bytes.end()), config, why)) {
         assets.reportProblem(plistFile, "broken particle file", why);
         return std::make_unique<ParticleSystem>(dead, plistFile);
     }

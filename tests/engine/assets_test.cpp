@@ -1,14 +1,24 @@
 // Broken or missing asset files are reported once, by name, and the game goes on.
 
 #include "EngineFixture.h"
+#include "support/PipeGuard.h"
 
 #include "engine/Assets.h"
+#include "engine/Audio.h"
+#include "engine/FontTables.h"
 #include "engine/Label.h"
+#include "engine/MessageText.h"
+#include "engine/ParticleSystem.h"
+#include "engine/PictureInfo.h"
+#include "engine/PlainFile.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -179,6 +189,146 @@ TEST_F(AssetProblems, HostilePicturesAreRefusedWithOneMessageAndSizeZero) {
         });
         EXPECT_EQ(log, "makeover: broken picture " + c.name + ": " + c.why + "\n");
     }
+}
+
+// What each loader says about a file that is not a plain file, or is too large: one
+// line naming the file and what it is, never "no such file", and never a wait (a
+// named pipe opened for reading would block until someone writes to it).
+TEST_F(AssetProblems, SpecialFilesAreNamedByKindOnceAndNeverBlock) {
+    namespace fs = std::filesystem;
+    const fs::path outside = assetsDir_ / "elsewhere";
+    fs::create_directories(outside);
+    ASSERT_EQ(mkfifo((outside / "pipe").c_str(), 0600), 0);
+    struct Loader {
+        const char* what;
+        const char* ext;
+        std::size_t maxBytes;
+        const char* bound;
+        const char* more; // after the reason
+        std::function<void(const std::string&)> load;
+    };
+    const Loader loaders[] = {
+        {"picture", ".png", eng::PictureInfo::kMaxFileBytes, "128 MiB", "",
+         [](const std::string& n) {
+             EXPECT_EQ(eng::Sprite::create(n)->contentSize(), (eng::Size{0, 0}));
+         }},
+        {"font", ".ttf", eng::FontTables::kMaxFileBytes, "32 MiB", "; drawing its text with DejaVu Sans",
+         [](const std::string& n) { EXPECT_GT(eng::Label::create("7000", n, 32)->contentSize().width, 0); }},
+        {"particle file", ".plist", 8u << 20, "8 MiB", "",
+         [](const std::string& n) { EXPECT_EQ(eng::ParticleSystem::create(n)->config().maxParticles, 0); }},
+        {"sound", ".mp3", 64u << 20, "64 MiB", "",
+         [](const std::string& n) { eng::Engine::get().audio().play(n, true); }},
+    };
+    struct Kind {
+        const char* name;
+        std::function<void(const fs::path&, std::size_t maxBytes)> make;
+        std::string why; // empty: "is larger than" the loader's bound
+    };
+    const Kind kinds[] = {
+        {"pipe", [](const fs::path& p, std::size_t) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "is not a plain file (a named pipe)"},
+        {"link-to-pipe", [&](const fs::path& p, std::size_t) { fs::create_symlink(outside / "pipe", p); },
+         "is not a plain file (a named pipe)"},
+        {"folder", [](const fs::path& p, std::size_t) { fs::create_directories(p); }, "is a folder"},
+        // Not /dev/zero: a reader that read it would fill the memory of the tests.
+        {"link-to-device", [](const fs::path& p, std::size_t) { fs::create_symlink("/dev/null", p); },
+         "is not a plain file (a character device)"},
+        // Sparse: as large as it says, with nothing on the disk.
+        {"oversized",
+         [](const fs::path& p, std::size_t maxBytes) {
+             std::ofstream(p).put('x');
+             fs::resize_file(p, maxBytes + 1);
+         },
+         ""},
+    };
+    std::vector<std::string> pipes = {(outside / "pipe").string()};
+    for (const Loader& l : loaders)
+        for (const Kind& k : kinds)
+            if (std::string(k.name) == "pipe")
+                pipes.push_back((assetsDir_ / (k.name + std::string(l.ext))).string());
+    testsupport::PipeGuard guard(pipes);
+    for (const Loader& l : loaders) {
+        for (const Kind& k : kinds) {
+            const std::string name = k.name + std::string(l.ext);
+            SCOPED_TRACE(name);
+            k.make(assetsDir_ / name, l.maxBytes);
+            const std::string why = k.why.empty() ? "is larger than " + std::string(l.bound) : k.why;
+            const std::string log = stderrOf([&] {
+                l.load(name);
+                l.load(name);
+            });
+            EXPECT_EQ(log, "makeover: unreadable " + std::string(l.what) + " " + name + ": " + why + l.more +
+                               "\n");
+        }
+    }
+    EXPECT_FALSE(guard.fired()) << "a loader waited on a named pipe";
+}
+
+TEST(PlainFile, ReadsPlainFilesWithinTheirBound) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("plain-file-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "ten", std::ios::binary) << "0123456789";
+    fs::create_symlink(dir / "ten", dir / "link");
+    struct Case {
+        const char* name;
+        std::size_t maxBytes;
+        eng::FileRead::Status status;
+        std::size_t bytes;
+        const char* why;
+    } cases[] = {
+        {"ten", 10, eng::FileRead::Status::Ok, 10, ""},
+        {"ten", 100, eng::FileRead::Status::Ok, 10, ""},
+        {"link", 10, eng::FileRead::Status::Ok, 10, ""},
+        {"ten", 9, eng::FileRead::Status::TooLarge, 0, "is larger than 9 bytes"},
+        {"none", 10, eng::FileRead::Status::Missing, 0, "no such file"},
+        {"ten/below", 10, eng::FileRead::Status::Missing, 0, "no such file"},
+        {".", 10, eng::FileRead::Status::Folder, 0, "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes{1, 2, 3};
+        const eng::FileRead r = eng::readPlainFile((dir / c.name).string(), c.maxBytes, bytes);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(bytes.size(), c.bytes);
+        EXPECT_EQ(r.why(), c.why);
+        EXPECT_EQ(eng::checkPlainFile((dir / c.name).string(), c.maxBytes).status, c.status);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(MessageText, ControlBytesAndBrokenUtf8AreEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"sh_bg.jpg", "sh_bg.jpg"},
+        {"two\nlines.png", "two\\nlines.png"},
+        {"tab\there\r", "tab\\there\\r"},
+        {"\x1b[2Jclear", "\\x1b[2Jclear"},
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+        {"del\x7f", "del\\x7f"},
+        {"back\\slash", "back\\\\slash"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x80"},
+        {"c1 \xc2\x9b", "c1 \\xc2\\x9b"},             // a terminal's CSI, as UTF-8
+        {"cut \xe2\x82", "cut \\xe2\\x82"},           // a sequence cut short
+        {"overlong \xc0\xaf", "overlong \\xc0\\xaf"}, // '/' in two bytes
+        {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+        {"latin1 \xe9t\xe9", "latin1 \\xe9t\\xe9"},
+    };
+    for (const auto& [raw, shown] : cases) EXPECT_EQ(eng::printable(raw), shown) << shown;
+}
+
+TEST_F(AssetProblems, NamesWithControlBytesStayOnOneLine) {
+    write("two\nlines.png", "not a picture");
+    const std::string log = stderrOf([&] {
+        eng::Sprite::create("two\nlines.png");
+        eng::Sprite::create("gone\x1b[2J.png");
+        eng::ParticleSystem::create("bad\r.plist");
+    });
+    EXPECT_EQ(log, "makeover: broken picture two\\nlines.png: not a PNG or JPEG file\n"
+                   "makeover: missing picture gone\\x1b[2J.png: no such file in " +
+                       assetsDir_.string() +
+                       "\n"
+                       "makeover: missing particle file bad\\r.plist: no such file in " +
+                       assetsDir_.string() + "\n");
 }
 
 } // namespace
