@@ -41,6 +41,7 @@ bool TextureCache::decode(const std::string& picture, Bitmap& out) {
         assets_.reportProblem(picture, "broken picture", why);
         return false;
     }
+    if (!why.empty()) assets_.reportProblem(picture, "damaged picture", why + "; showing what decodes");
     return true;
 }
 
