@@ -407,8 +407,13 @@ TEST(PictureChecks, SizesDataAndEveryCutOfAWholeFile) {
         EXPECT_EQ(info.width, 6);
         EXPECT_EQ(info.height, 5);
         int taken = 0;
-        for (std::size_t n = 0; n < bytes.size(); ++n)
-            taken += eng::PictureInfo::read(std::span(bytes.data(), n), info, why);
+        for (std::size_t n = 0; n < bytes.size(); ++n) {
+            // A copy of its own, so a read past the cut is a read past the memory (which
+            // the sanitizers see).
+            const std::vector<std::uint8_t> cut(bytes.begin(),
+                                                bytes.begin() + static_cast<std::ptrdiff_t>(n));
+            taken += eng::PictureInfo::read(cut, info, why);
+        }
         EXPECT_EQ(taken, 0) << (jpeg ? "JPEG" : "PNG") << " cuts taken of " << bytes.size() << " bytes";
     }
 }
