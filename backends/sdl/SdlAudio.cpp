@@ -91,6 +91,12 @@ const SdlAudio::Decoded& SdlAudio::effect(const std::string& path) {
     return it->second;
 }
 
+// A channel serves one sound at a time: forget whoever had it.
+void SdlAudio::forgetChannel(int channel) {
+    for (auto it = channelOf_.begin(); it != channelOf_.end();)
+        it = it->second == channel ? channelOf_.erase(it) : std::next(it);
+}
+
 void SdlAudio::stopTrack() {
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
@@ -116,7 +122,10 @@ bool SdlAudio::playTrack(int id, const std::string& path, int volume, std::strin
     }
     if (auto damaged = damagedTracks_.find(path); damaged != damagedTracks_.end()) {
         musicChannel_ = Mix_PlayChannel(-1, damaged->second.chunk, -1);
-        if (musicChannel_ >= 0) Mix_Volume(musicChannel_, volume);
+        if (musicChannel_ >= 0) {
+            Mix_Volume(musicChannel_, volume);
+            forgetChannel(musicChannel_);
+        }
         musicId_ = id;
         why = damaged->second.why;
         return false; // it plays; the engine tells its problem once
@@ -156,9 +165,7 @@ bool SdlAudio::play(int id, const std::string& path, bool loop, float volume, st
     int channel = Mix_PlayChannel(-1, d.chunk, 0);
     if (channel >= 0) {
         Mix_Volume(channel, vol);
-        // A channel serves one sound at a time: forget whoever had it.
-        for (auto it = channelOf_.begin(); it != channelOf_.end();)
-            it = it->second == channel ? channelOf_.erase(it) : std::next(it);
+        forgetChannel(channel);
         channelOf_[id] = channel;
     }
     why = d.why;

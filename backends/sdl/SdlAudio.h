@@ -41,6 +41,7 @@ class SdlAudio : public eng::AudioDevice {
     const Decoded& effect(const std::string& path);
     bool playTrack(int id, const std::string& path, int volume, std::string& why);
     void stopTrack();
+    void forgetChannel(int channel);
 
     bool open_ = false;
     std::map<std::string, Decoded> effects_;

@@ -99,6 +99,13 @@ TEST_F(SdlAudioTest, OnlyPlainFilesReachTheMixer) {
         }
     }
     EXPECT_FALSE(guard.fired()) << "the mixer waited on a named pipe";
+    // An empty file is no sound either, and says why.
+    std::ofstream(dir_ / "empty.mp3").flush();
+    for (bool loop : {false, true}) {
+        std::string said;
+        EXPECT_FALSE(audio.play(id++, (dir_ / "empty.mp3").string(), loop, 1, said));
+        EXPECT_FALSE(said.empty());
+    }
 }
 
 TEST_F(SdlAudioTest, ADamagedTrackIsToldAndTheDecoderKeepsQuiet) {
