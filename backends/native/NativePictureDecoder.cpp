@@ -30,10 +30,12 @@ struct JpegErrors {
 // Warnings are damage libjpeg works around (the picture still decodes, maybe with a
 // smudge): the first one is kept, to be told once. A header that names a JFIF revision
 // of its own or carries a bad colour profile (which the game does not use) decodes as
-// every viewer shows it: nothing to tell. Trace messages are dropped.
+// every viewer shows it: nothing to tell. But a scan whose data ends before the picture
+// does is a cut picture, refused as a cut file is. Trace messages are dropped.
 void jpegMessage(j_common_ptr c, int level) {
     if (level >= 0) return;
     const int code = c->err->msg_code;
+    if (code == JWRN_HIT_MARKER || code == JWRN_JPEG_EOF) jpegFail(c);
     if (code == JWRN_JFIF_MAJOR || code == JWRN_BOGUS_ICC) return;
     if (c->err->num_warnings++ == 0)
         (*c->err->format_message)(c, reinterpret_cast<JpegErrors*>(c->err)->message);
