@@ -15,10 +15,7 @@ int Audio::play(const std::string& file, bool loop, float volume) {
     log_.push({clock_(), file, loop, id, false});
     if (loop) loopId_ = id;
     const Source& s = source(file);
-    if (!s.found) {
-        assets_.reportProblem(file, "missing sound", "no such file in " + assets_.dir());
-        return id;
-    }
+    if (!s.found) return id; // reported when it was looked up
     std::string why;
     if (device_ && !device_->play(id, s.path, loop, volume, why))
         assets_.reportProblem(file, "broken sound", why);
@@ -28,7 +25,10 @@ int Audio::play(const std::string& file, bool loop, float volume) {
 const Audio::Source& Audio::source(const std::string& file) {
     auto it = sources_.find(file);
     if (it == sources_.end())
-        it = sources_.emplace(file, Source{assets_.exists(file), assets_.path(file)}).first;
+        it = sources_
+                 .emplace(file, Source{assets_.check(file, "sound", AudioDevice::kMaxFileBytes),
+                                       assets_.path(file)})
+                 .first;
     return it->second;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/FontFace.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PictureInfo.h"
+#include "engine/PlainFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,8 +63,12 @@ class Checker {
         troubled_.insert(file);
     }
 
-    bool readBytes(const std::string& name, std::size_t max, std::vector<std::uint8_t>& bytes) {
-        return eng::Assets::readFile((fs::path(dir_) / name).string(), max, bytes);
+    // Only plain files of at most `max` bytes; `why` says what else it is.
+    bool readBytes(const std::string& name, std::size_t max, std::vector<std::uint8_t>& bytes,
+                   std::string* why = nullptr) {
+        const eng::FileRead r = eng::readPlainFile((fs::path(dir_) / name).string(), max, bytes);
+        if (!r.ok() && why) *why = r.why();
+        return r.ok();
     }
 
     void picture(const art::PictureSpec& spec, const GameUse& use);
@@ -95,7 +100,7 @@ void Checker::picture(const art::PictureSpec& spec, const GameUse& use) {
     std::vector<std::uint8_t> bytes;
     eng::PictureInfo info;
     std::string why = "cannot be read";
-    if (!readBytes(spec.name, eng::PictureInfo::kMaxFileBytes, bytes) ||
+    if (!readBytes(spec.name, eng::PictureInfo::kMaxFileBytes, bytes, &why) ||
         !eng::PictureInfo::read(bytes, info, why)) {
         problem(spec.name, "not a picture the game can show (" + why +
                                "): save it as PNG or JPEG, at most 4096 x 4096; until then it shows nothing");

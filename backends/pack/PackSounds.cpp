@@ -1,5 +1,8 @@
 #include "backends/pack/PackSounds.h"
 
+#include "engine/AudioDevice.h"
+#include "engine/PlainFile.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -40,6 +43,11 @@ SoundReader::~SoundReader() {
 SoundReading SoundReader::read(const std::string& path, bool music) {
     SoundReading r;
     if (!ready_) return r;
+    // The mixer opens the path itself: a pipe or a device must not reach it.
+    if (const eng::FileRead plain = eng::checkPlainFile(path, eng::AudioDevice::kMaxFileBytes); !plain.ok()) {
+        r.why = plain.why();
+        return r;
+    }
     if (music) {
         // By content, as the game opens its tracks.
         Mix_Music* m = Mix_LoadMUSType_RW(SDL_RWFromFile(path.c_str(), "rb"), MUS_NONE, 1);

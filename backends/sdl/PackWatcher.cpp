@@ -9,6 +9,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/PictureDecoder.h"
 #include "engine/PictureInfo.h"
+#include "engine/PlainFile.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 
@@ -159,10 +160,13 @@ void PackWatcher::reload(const std::string& name) {
 bool PackWatcher::reloadPicture(const std::string& name, std::string& why) {
     std::vector<std::uint8_t> bytes;
     eng::PictureInfo info;
-    why = "cannot be read";
-    if (!eng::Assets::readFile(engine_.assets().path(name), eng::PictureInfo::kMaxFileBytes, bytes) ||
-        !eng::PictureInfo::read(bytes, info, why))
+    const eng::FileRead r =
+        eng::readPlainFile(engine_.assets().path(name), eng::PictureInfo::kMaxFileBytes, bytes);
+    if (!r.ok()) {
+        why = r.why();
         return false;
+    }
+    if (!eng::PictureInfo::read(bytes, info, why)) return false;
     eng::Bitmap pixels;
     if (!eng::makePictureDecoder()->decode(bytes, info, pixels, why)) return false;
     engine_.textures().forget(name);
@@ -172,9 +176,9 @@ bool PackWatcher::reloadPicture(const std::string& name, std::string& why) {
 
 bool PackWatcher::reloadParticles(const std::string& name, std::string& why) {
     std::vector<std::uint8_t> bytes;
-    if (!eng::Assets::readFile(engine_.assets().path(name), kMaxParticleBytes, bytes) ||
-        bytes.size() > kMaxParticleBytes) {
-        why = "cannot be read, or larger than 4 MiB";
+    const eng::FileRead r = eng::readPlainFile(engine_.assets().path(name), kMaxParticleBytes, bytes);
+    if (!r.ok()) {
+        why = r.why();
         return false;
     }
     eng::ParticleConfig config;

@@ -2,6 +2,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Director.h"
+#include "engine/PictureInfo.h"
 
 #include <GLES2/gl2.h>
 
@@ -154,8 +155,7 @@ WebRenderer::Picture& WebRenderer::picture(const std::string& name, bool& waitin
     if (fresh) budget_.hold(name, 0);
     if (p.done) return p;
     if (!p.handle) {
-        if (!assets_.exists(name)) {
-            assets_.reportProblem(name, "missing picture", "no such file in " + assets_.dir());
+        if (!assets_.check(name, "picture", eng::PictureInfo::kMaxFileBytes)) {
             p.done = true;
             return p;
         }
