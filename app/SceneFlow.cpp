@@ -16,6 +16,7 @@
 #include "scenes/minigames/miniPlay3.h"
 #include "scenes/minigames/miniPlay7.h"
 #include "scenes/minigames/miniSelection.h"
+#include "scenes/overlay/SettingsPanel.h"
 
 #include <iterator>
 
@@ -27,7 +28,9 @@ eng::Director& director() {
 } // namespace
 
 void toHome() {
-    director().replaceScene(Scene_Home::createScene(), kFade);
+    auto scene = Scene_Home::createScene();
+    SettingsPanel::addTo(*scene);
+    director().replaceScene(std::move(scene), kFade);
 }
 void toDailyBonus() {
     director().replaceScene(Scene_DailyBonus::createScene(), kFade);

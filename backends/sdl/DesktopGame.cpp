@@ -119,6 +119,17 @@ bool asked(const std::string& driver) {
     return false;
 }
 
+// The M key: all sound off or on. A recording replays it as the stored switches it wrote.
+void toggleSound(const headless::AppHooks& hooks, eng::KeyValueStore& store, SessionRecorder* recorder,
+                 std::uint64_t frame) {
+    auto before = store.all();
+    hooks.toggleSound();
+    if (!recorder) return;
+    for (const auto& [key, value] : store.all())
+        if (before.count(key) == 0 || before[key] != value)
+            recorder->event(frame, "set " + key + " " + std::to_string(value));
+}
+
 } // namespace
 
 int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
@@ -311,6 +322,8 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                             loop.keyReleased(eng::kKeyBack);
                         else if (e.key.keysym.sym == SDLK_F1) // engineers' key: not recorded, not the game's
                             director.setCaptionsShown(!director.captionsShown());
+                        else if (e.key.keysym.sym == SDLK_m && hooks.toggleSound) // the player's switch
+                            toggleSound(hooks, *store, recorder.get(), director.frames());
                         break;
                     default:
                         break;
