@@ -5,6 +5,9 @@
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
+#include "scenes/overlay/HintMove.h"
+
+#include <optional>
 
 #include <cstdint>
 #include <string>
@@ -28,6 +31,8 @@ class ActivityBase : public eng::Layer {
     void levelComplete(eng::Node* sender);
     // Every picture these pieces can show, for the loading scene to get ready.
     static void addBasePictures(std::vector<std::string>& out);
+    // The next move, for the hint (HintHand); none while one is under way or a popup waits.
+    virtual std::optional<HintMove> hintMove() const { return std::nullopt; }
 
   protected:
     ActivityBase(flow::Factory playAgain, bool countsTowardBonus);

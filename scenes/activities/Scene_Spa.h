@@ -34,6 +34,8 @@ class Scene_Spa : public ActivityBase {
     bool init() override;
 
     void menuCloseCallback(eng::Node* sender);
+    // The tool of the step and where it works; the next button at the end (Scene_SpaHint.cpp).
+    std::optional<HintMove> hintMove() const override;
 
   protected:
     void onTouchBegan(eng::Vec2 p) override;

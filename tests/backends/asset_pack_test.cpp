@@ -158,8 +158,8 @@ TEST(AssetPack, PictureSizesAndRegionsStayAsTheScenesExpect) {
     uint32_t h = 2166136261u;
     for (const auto& l : lines)
         for (unsigned char c : l + "\n") h = (h ^ c) * 16777619u;
-    EXPECT_EQ(lines.size(), 363u);
-    EXPECT_EQ(h, 2168203917u) << "picture geometry changed: " << lines.size() << " pictures, fingerprint "
+    EXPECT_EQ(lines.size(), 364u);
+    EXPECT_EQ(h, 3359547570u) << "picture geometry changed: " << lines.size() << " pictures, fingerprint "
                               << h;
 }
 
