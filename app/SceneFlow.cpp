@@ -17,6 +17,7 @@
 #include "scenes/minigames/miniPlay7.h"
 #include "scenes/minigames/miniSelection.h"
 #include "scenes/overlay/HintHand.h"
+#include "scenes/overlay/LookPicture.h"
 #include "scenes/overlay/MiniGameLines.h"
 #include "scenes/overlay/SettingsPanel.h"
 
@@ -73,14 +74,16 @@ std::vector<std::string> activityPictures(int girl) {
     std::vector<std::string> out = a->pictures();
     // What its own layers over it can show.
     HintHand::addPictures(out);
+    LookPicture::addPictures(out);
     return out;
 }
 
 namespace {
-// An activity with its hint over it.
+// An activity with its own layers over it: the hint and the picture of the look.
 std::unique_ptr<eng::Scene> withHint(const Factory& make) {
     auto scene = make();
     HintHand::addTo(*scene);
+    LookPicture::addTo(*scene);
     return scene;
 }
 } // namespace

@@ -28,6 +28,8 @@ std::string usage() {
            "       makeover --headless --script FILE|- [--fps N] [--captions] [options]\n"
            "           runs a scenario script with no window; --captions names the\n"
            "           picture of every sprite in its screenshots\n"
+           "       --pictures DIR: where the completion popup's camera keeps its pictures\n"
+           "           (headless: only there; in the window: instead of ~/Pictures/Makeover)\n"
            "       makeover --bench SCENE|FILE.txt [--frames N] [--whole-pictures] [--assets DIR]\n"
            "           reaches SCENE (or plays the script) and measures N frames (default 600) drawn\n"
            "           in the window, vsync off;\n"
@@ -88,6 +90,8 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             if (!value(out.assetsDir)) return false;
         } else if (a == "--record") {
             if (!value(out.record)) return false;
+        } else if (a == "--pictures") {
+            if (!value(out.picturesDir)) return false;
         } else if (a == "--bench") {
             if (!value(out.bench)) return false;
             if (!sdl::findBenchScene(out.bench, error)) return false;

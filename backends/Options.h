@@ -14,6 +14,7 @@ struct Options {
     std::string dataPath;       // --data PATH
     std::string assetsDir;      // --assets DIR
     std::string record;         // --record FILE
+    std::string picturesDir;    // --pictures DIR: where pictures of the look go (else the player's folder)
     std::string bench;          // --bench SCENE: the frame benchmark in the window
     int benchFrames = 600;      // --frames N
     std::uint32_t seed = 0;

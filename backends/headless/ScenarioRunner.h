@@ -15,6 +15,7 @@ class GameLoop;
 class KeyValueStore;
 class SoftwareCanvas;
 class NativeBridge;
+class PictureSaver;
 } // namespace eng
 
 namespace headless {
@@ -70,14 +71,17 @@ class ScenarioRunner {
 // everything a headless run needs.
 class HeadlessGame {
   public:
-    // dataPath empty: the store lives in memory, a fresh install every run.
-    HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed);
+    // dataPath empty: the store lives in memory, a fresh install every run. picturesDir
+    // empty: pictures of the look are not kept.
+    HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed,
+                 const std::string& picturesDir = "");
     ~HeadlessGame();
     eng::Engine& engine() { return *engine_; }
 
   private:
     std::unique_ptr<eng::KeyValueStore> store_;
     std::unique_ptr<eng::NativeBridge> bridge_;
+    std::unique_ptr<eng::PictureSaver> pictures_;
     std::unique_ptr<eng::Engine> engine_;
 };
 

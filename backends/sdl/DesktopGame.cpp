@@ -1,5 +1,6 @@
 #include "backends/sdl/DesktopGame.h"
 
+#include "backends/headless/PictureFolder.h"
 #include "backends/headless/Script.h"
 #include "backends/headless/StateDump.h"
 #include "backends/native/DataPath.h"
@@ -171,12 +172,16 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
         SdlAudio audio;
         BrowserOpener opener;
         DesktopBridge bridge(config.verbose);
+        headless::PictureFolder pictures(config.picturesDir.empty()
+                                             ? headless::PictureFolder::playersFolder()
+                                             : std::filesystem::path(config.picturesDir));
         eng::EngineConfig ec;
         ec.assetsDir = config.assetsDir;
         ec.store = store.get();
         ec.audioDevice = &audio;
         ec.urlOpener = &opener;
         ec.bridge = &bridge;
+        ec.pictures = &pictures;
         ec.seed = config.seed;
         eng::Engine engine(ec);
         eng::Director& director = engine.director();

@@ -33,6 +33,10 @@ class ActivityBase : public eng::Layer {
     static void addBasePictures(std::vector<std::string>& out);
     // The next move, for the hint (HintHand); none while one is under way or a popup waits.
     virtual std::optional<HintMove> hintMove() const { return std::nullopt; }
+    // For the picture of the look (LookPicture): the completion popup, and everything of
+    // the frame around the girl (buttons, counters, popups, their particles).
+    const eng::Node* completionPopup() const;
+    virtual void frameNodes(std::vector<eng::Node*>& out) const;
 
   protected:
     ActivityBase(flow::Factory playAgain, bool countsTowardBonus);
@@ -83,6 +87,7 @@ class ActivityBase : public eng::Layer {
     eng::MenuItem* moreGamesButton_ = nullptr;
     eng::MenuItem* nextButton_ = nullptr;
     eng::Sprite* flyingCoin_ = nullptr;
+    eng::Sprite* counterIcon_ = nullptr;
     eng::Label* counterLabel_ = nullptr;
     eng::ParticleSystem* finalParticles_ = nullptr;
 };
