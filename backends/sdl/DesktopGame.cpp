@@ -12,6 +12,7 @@
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SessionRecorder.h"
 #include "backends/sdl/StderrCapture.h"
+#include "backends/sdl/WindowShape.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/GameLoop.h"
@@ -272,6 +273,12 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
             // After the launch, as a replay sets them: both then run from the same store.
             if (recorder) recorder->start(store->all());
             eng::GameLoop loop(director);
+            WindowShape shape(w.window);
+            // Mouse points in the window, to design points of the area the design is shown in.
+            auto design = [&](int x, int y) {
+                SDL_Rect a = shape.area();
+                return director.frameToDesign({float(x - a.x), float(y - a.y)});
+            };
             // Each input is written down as it goes in, so the recording replays frame for frame.
             if (recorder)
                 loop.setDeliveryObserver([&](std::uint64_t frame, const eng::PendingInput& in) {
@@ -299,28 +306,33 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                             if (recorder) recorder->event(director.frames(), "foreground");
                             loop.restartClock(now()); // no jump in time
                         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                            director.setFrameSize(static_cast<float>(e.window.data1),
-                                                  static_cast<float>(e.window.data2));
+                            shape.sizeChanged(e.window.data1, e.window.data2);
+                            SDL_Rect a = shape.area();
+                            director.setFrameSize(static_cast<float>(a.w), static_cast<float>(a.h));
                         }
                         break;
                     case SDL_MOUSEBUTTONDOWN:
                         if (e.button.button == SDL_BUTTON_LEFT) {
                             held = true;
-                            loop.touch(eng::TouchPhase::Began,
-                                       director.frameToDesign({float(e.button.x), float(e.button.y)}));
+                            loop.touch(eng::TouchPhase::Began, design(e.button.x, e.button.y));
                         }
                         break;
                     case SDL_MOUSEMOTION:
-                        if (held)
-                            loop.touch(eng::TouchPhase::Moved,
-                                       director.frameToDesign({float(e.motion.x), float(e.motion.y)}));
+                        if (held) loop.touch(eng::TouchPhase::Moved, design(e.motion.x, e.motion.y));
                         break;
                     case SDL_MOUSEBUTTONUP:
                         if (e.button.button == SDL_BUTTON_LEFT && held) {
                             held = false;
-                            loop.touch(eng::TouchPhase::Ended,
-                                       director.frameToDesign({float(e.button.x), float(e.button.y)}));
+                            loop.touch(eng::TouchPhase::Ended, design(e.button.x, e.button.y));
                         }
+                        break;
+                    case SDL_KEYDOWN:
+                        // Full screen as the key goes down: Alt may be let go before Enter.
+                        if (!e.key.repeat &&
+                            (e.key.keysym.sym == SDLK_F11 ||
+                             ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                              (e.key.keysym.mod & KMOD_ALT))))
+                            shape.toggleFullscreen();
                         break;
                     case SDL_KEYUP:
                         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
@@ -341,6 +353,8 @@ int runDesktop(const DesktopConfig& config, const headless::AppHooks& hooks) {
                 }
                 // One draw a game step: the picture changes only at a step.
                 if (loop.runFrame(now(), &list) > 0) {
+                    SDL_Rect viewport = shape.viewport(w.renderer);
+                    SDL_RenderSetViewport(w.renderer, &viewport);
                     renderer.render(list);
                     SDL_RenderPresent(w.renderer);
                     prepareAhead();
