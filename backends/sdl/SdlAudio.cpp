@@ -22,6 +22,8 @@ SdlAudio::SdlAudio() {
     }
     quiet.restore(true);
     Mix_AllocateChannels(32);
+    int frequency = 0, channels = 0;
+    Mix_QuerySpec(&frequency, &format_, &channels);
     open_ = true;
 }
 
@@ -41,6 +43,7 @@ Mix_Chunk* SdlAudio::chunk(const std::string& path, std::string& why) {
         Mix_Chunk* c = Mix_LoadWAV(path.c_str());
         if (!c) undecodable_[path] = Mix_GetError();
         it = chunks_.emplace(path, c).first;
+        peaks_[path] = MixGain::peakOf(c, format_);
     }
     if (!it->second) why = undecodable_[path];
     return it->second;
@@ -48,7 +51,6 @@ Mix_Chunk* SdlAudio::chunk(const std::string& path, std::string& why) {
 
 bool SdlAudio::play(int id, const std::string& path, bool loop, float volume, std::string& why) {
     if (!open_) return true;
-    int vol = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     if (loop) {
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
@@ -58,22 +60,61 @@ bool SdlAudio::play(int id, const std::string& path, bool loop, float volume, st
             why = Mix_GetError();
             return false;
         }
-        Mix_VolumeMusic(vol);
+        musicVoice_ = {trackPeak(path), std::clamp(volume, 0.0f, 1.0f)};
+        Mix_VolumeMusic(static_cast<int>(MixGain::musicVolume(musicVoice_) * MIX_MAX_VOLUME));
         Mix_PlayMusic(music_, -1);
         musicId_ = id;
+        balance(-1, {});
         return true;
     }
     Mix_Chunk* c = chunk(path, why);
     if (!c) return false;
     // Every channel busy: this effect is dropped, the file is fine.
-    int channel = Mix_PlayChannel(-1, c, 0);
+    int channel = Mix_GroupAvailable(-1);
     if (channel < 0) return true;
-    Mix_Volume(channel, vol);
+    // Turned down with the others before it starts, so no sample of it passes the ceiling.
+    balance(channel, {peaks_[path], std::clamp(volume, 0.0f, 1.0f)});
+    channel = Mix_PlayChannel(channel, c, 0);
+    if (channel < 0) return true;
     // A channel serves one sound at a time: forget whoever had it.
     for (auto it = channelOf_.begin(); it != channelOf_.end();)
         it = it->second == channel ? channelOf_.erase(it) : std::next(it);
     channelOf_[id] = channel;
     return true;
+}
+
+double SdlAudio::trackPeak(const std::string& path) {
+    auto it = peaks_.find(path);
+    if (it != peaks_.end()) return it->second;
+    // A track is streamed; its peak comes from decoding it whole once (a few MB for a moment).
+    Mix_Chunk* whole = Mix_LoadWAV(path.c_str());
+    double peak = MixGain::peakOf(whole, format_);
+    if (whole) Mix_FreeChunk(whole);
+    return peaks_[path] = peak;
+}
+
+void SdlAudio::balance(int next, MixGain::Voice voice) {
+    std::vector<int> channels;
+    std::vector<MixGain::Voice> voices;
+    for (auto it = voiceOf_.begin(); it != voiceOf_.end();) {
+        if (it->first != next && Mix_Playing(it->first)) {
+            channels.push_back(it->first);
+            voices.push_back(it->second);
+            ++it;
+        } else {
+            it = voiceOf_.erase(it);
+        }
+    }
+    if (next >= 0) {
+        channels.push_back(next);
+        voices.push_back(voice);
+        voiceOf_[next] = voice;
+    }
+    const bool music = music_ && Mix_PlayingMusic();
+    const double gain = MixGain::effectsGain(voices, music ? &musicVoice_ : nullptr);
+    // Rounded down: the sum stays under the ceiling.
+    for (std::size_t i = 0; i < channels.size(); ++i)
+        Mix_Volume(channels[i], static_cast<int>(std::floor(voices[i].volume * gain * MIX_MAX_VOLUME)));
 }
 
 void SdlAudio::stop(int id) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "backends/sdl/MixGain.h"
 #include "engine/AudioDevice.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -11,7 +13,8 @@ typedef struct _Mix_Music Mix_Music;
 namespace sdl {
 
 // Sound through SDL_mixer: effects on free channels, the looped track as music.
-// With no audio device it prints one notice and stays silent.
+// With no audio device it prints one notice and stays silent. The mix never reaches
+// full scale: the voices playing together are turned down as it takes (MixGain).
 class SdlAudio : public eng::AudioDevice {
   public:
     SdlAudio();
@@ -26,6 +29,10 @@ class SdlAudio : public eng::AudioDevice {
   private:
     // A file is decoded once; one that does not decode stays null.
     Mix_Chunk* chunk(const std::string& path, std::string& why);
+    // The peak of a track, decoded once to find it.
+    double trackPeak(const std::string& path);
+    // Sets every playing effect's volume (and the next one's, on `next`) for the mix.
+    void balance(int next, MixGain::Voice voice);
 
     bool open_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
@@ -33,6 +40,10 @@ class SdlAudio : public eng::AudioDevice {
     std::map<int, int> channelOf_;                   // sound id -> channel
     Mix_Music* music_ = nullptr;
     int musicId_ = -1;
+    MixGain::Voice musicVoice_;
+    std::map<std::string, double> peaks_;   // path -> peak of its chunk or track
+    std::map<int, MixGain::Voice> voiceOf_; // channel -> what plays on it
+    std::uint16_t format_ = 0;
 };
 
 } // namespace sdl
