@@ -17,9 +17,10 @@ mergeInto(LibraryManager.library, {
     lateMs: 250,
     ceiling: 0.9,       // of full scale
     musicGain: 0.5,     // the music about 6 dB under the effects
-    peaks: new WeakMap(), // AudioBuffer -> its peak, 0..1
+    peaks: null,        // AudioBuffer -> its peak, 0..1 (a WeakMap, made at the first)
 
     peakOf: function(buffer) {
+      if (!MakeoverAudio.peaks) MakeoverAudio.peaks = new WeakMap();
       var known = MakeoverAudio.peaks.get(buffer);
       if (known !== undefined) return known;
       var peak = 0;

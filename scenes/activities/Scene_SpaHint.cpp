@@ -11,15 +11,23 @@ std::optional<HintMove> Scene_Spa::hintMove() const {
     if (completed() || toolBusy || toolRunning) return std::nullopt;
     const eng::Rect face = faceFoam_->worldBoundingBox();
     auto drag = [&](const eng::Node* tool, eng::Rect to, int step) -> std::optional<HintMove> {
-        eng::Rect from = tool->worldBoundingBox();
+        HintMove move;
+        move.from = tool->worldBoundingBox();
         // A tool still on its way up from below the table waits for its hint.
-        if (from.y + from.height / 2 < 0) return std::nullopt;
-        return HintMove{from, to, true, step};
+        if (move.from.y + move.from.height / 2 < 0) return std::nullopt;
+        move.to = to;
+        move.drag = true;
+        move.step = step;
+        return move;
     };
+    // Tools on the table stand side by side: a tapped one is pointed at from above.
     auto tap = [&](const eng::Node* tool, int step) -> std::optional<HintMove> {
-        eng::Rect from = tool->worldBoundingBox();
-        if (from.y + from.height / 2 < 0) return std::nullopt;
-        return HintMove{from, std::nullopt, false, step};
+        HintMove move;
+        move.from = tool->worldBoundingBox();
+        if (move.from.y + move.from.height / 2 < 0) return std::nullopt;
+        move.fromAbove = true;
+        move.step = step;
+        return move;
     };
     if (!shampooDone) return shampooTaken ? std::nullopt : tap(shampoo_, 0);
     if (!soapDone) return drag(soap_, face, 1);
@@ -45,6 +53,9 @@ std::optional<HintMove> Scene_Spa::hintMove() const {
     if (!rinseDone) return drag(shower_, face, 9);
     if (!creamTaken) return tap(cream_, 10);
     const eng::MenuItem* done = nextButton();
-    if (done && done->shown()) return HintMove{done->worldBoundingBox(), std::nullopt, false, 11};
-    return std::nullopt;
+    if (!done || !done->shown()) return std::nullopt;
+    HintMove move;
+    move.from = done->worldBoundingBox();
+    move.step = 11;
+    return move;
 }

@@ -18,8 +18,6 @@ constexpr int kOverlayZ = 1000;
 constexpr float kTipOffset = 60;
 // The gap between the fingertip and the box it points at.
 constexpr float kGap = 6;
-// Boxes whose middle lies below this stand in the bottom rows: pointed at from above.
-constexpr float kBottomRows = 300;
 
 eng::Vec2 centre(const eng::Rect& r) {
     return {r.x + r.width / 2, r.y + r.height / 2};
@@ -86,11 +84,10 @@ void HintHand::update(double dt) {
 // way to `to` for 1.0 s, there for 0.6 s, back for 0.8 s. Without a `to` it taps
 // at `from` once a round.
 void HintHand::place(const HintMove& move, double t) {
-    // From beside a box, on the side with room: above what lies in the bottom rows
-    // (buttons there stand side by side), else left or right, pointing in.
-    auto beside = [](const eng::Rect& r, Side& side) {
+    // From beside a box: above one in a row of buttons, else on the side with more room.
+    auto beside = [](const eng::Rect& r, bool above, Side& side) {
         eng::Vec2 c = centre(r);
-        side = c.y < kBottomRows ? Side::Above : c.x >= 320 ? Side::Left : Side::Right;
+        side = above ? Side::Above : c.x >= 320 ? Side::Left : Side::Right;
         switch (side) {
         case Side::Above:
             return eng::Vec2{c.x, r.y + r.height + kGap};
@@ -102,7 +99,7 @@ void HintHand::place(const HintMove& move, double t) {
         return eng::Vec2{r.x + r.width + kGap, c.y};
     };
     Side fromSide = Side::Right, toSide = Side::Right;
-    eng::Vec2 a = beside(move.from, fromSide);
+    eng::Vec2 a = beside(move.from, move.fromAbove, fromSide);
     if (move.drag) {
         a = centre(move.from);
         fromSide = a.x >= 320 ? Side::Left : Side::Right;
@@ -110,7 +107,7 @@ void HintHand::place(const HintMove& move, double t) {
     eng::Vec2 tip = a;
     Side side = fromSide;
     if (move.to) {
-        eng::Vec2 b = move.drag ? centre(*move.to) : beside(*move.to, toSide);
+        eng::Vec2 b = move.drag ? centre(*move.to) : beside(*move.to, move.toAbove, toSide);
         if (!move.drag && t >= 1.3) side = toSide;
         float f = t < 0.8   ? 0.f
                   : t < 1.8 ? ease((t - 0.8) / 1.0)

@@ -14,4 +14,7 @@ struct HintMove {
     std::optional<eng::Rect> to;
     bool drag = false; // from the middle of `from` into the middle of `to`, not beside them
     int step = 0;
+    // Buttons in a row are pointed at from above, those in a column from the side.
+    bool fromAbove = false;
+    bool toAbove = false;
 };
