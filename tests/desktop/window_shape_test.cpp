@@ -66,7 +66,7 @@ TEST(WindowShapeOnDisplay, ResizedItKeepsItsProportionAndFullScreenComesAndGoes)
     // the play button's middle (490, 548) lies at (546, 600).
     std::ofstream(dir / "drive.sh")
         << "set -e\n"
-           "size() { xwininfo -id $id | awk '/Width:/{w=$2}/Height:/{h=$2}END{print w\"x\"h}'; }\n"
+           "size() { xdotool getwindowgeometry $id | awk '/Geometry:/{print $2}'; }\n"
         << game << " --data " << (dir / "s.db").string() << " --record " << (dir / "session.txt").string()
         << " &\npid=$!\n"
            "id=$(xdotool search --sync --name '^Makeover$' | head -1)\n"
