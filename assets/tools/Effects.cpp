@@ -12,7 +12,7 @@ namespace art {
 
 float effectLevel(const std::string& kind) {
     static const std::map<std::string, float> levels = {
-        {"click", -17},   {"pop", -17},     {"coin", -17},   {"voice", -17}, {"cheer", -17},
+        {"click", -17},   {"pop", -17},     {"coin", -17},   {"voice", -17},    {"cheer", -17},
         {"sparkle", -18}, {"fanfare", -17}, {"jingle", -17}, {"wrong", -15.5f}, {"rub", -19},
         {"water", -19},   {"steam", -20},   {"dryer", -20},  {"fail", -18},
     };

@@ -139,7 +139,8 @@ TEST(AssetArt, TheWrongSoundIsAsLoudAsTheOtherEffects) {
             if (s->name == "m_wrong.mp3") wrong = db;
         }
     std::sort(levels.begin(), levels.end());
-    EXPECT_NEAR(wrong, levels[levels.size() / 2], 0.75) << "the median effect is " << levels[levels.size() / 2];
+    EXPECT_NEAR(wrong, levels[levels.size() / 2], 0.75)
+        << "the median effect is " << levels[levels.size() / 2];
 }
 
 TEST(AssetArt, MusicLoopsForHalfAMinuteWithoutASeam) {
