@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/PlayerSettings.h"
 #include "app/SceneFactory.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -14,6 +15,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The engine draws no frame statistics on screen: they are off as the launch wants.
     // Stretch-to-fill: the 640 x 1096 design area covers the whole frame.
     director.setAnimationInterval(1.0 / 60);
+    // The player's switches hold from the first sound.
+    app::applySoundSettings();
     director.runWithScene(Scene_Splash::createScene());
     return true;
 }

@@ -1,6 +1,7 @@
 #include "backends/AppHooks.h"
 
 #include "app/AppDelegate.h"
+#include "app/PlayerSettings.h"
 #include "app/StoreLinks.h"
 
 AppHooks gameHooks(const std::string& assetsDir) {
@@ -16,5 +17,8 @@ AppHooks gameHooks(const std::string& assetsDir) {
         if (AppDelegate* a = app::application()) a->applicationWillEnterForeground();
     };
     hooks.release = [] { app::releaseApplication(); };
+    hooks.toggleSound = [] {
+        if (app::application()) app::toggleAllSound();
+    };
     return hooks;
 }

@@ -19,17 +19,18 @@ bool toInt(const std::string& s, long long lo, long long hi, long long& out) {
 } // namespace
 
 std::string usage() {
-    return "usage: makeover [--data PATH] [--assets DIR] [--seed N] [--record FILE] [--verbose] "
-           "[--captions] [--watch]\n"
+    return "usage: makeover [--data PATH] [--assets DIR] [--seed N] [--record FILE] [--pictures DIR] "
+           "[--verbose] [--captions] [--watch]\n"
            "           plays in a window; --record writes the session as a scenario script;\n"
-           "           F1 (or --captions) names the picture of every sprite over it;\n"
+           "           F1 (or --captions) names the picture of every sprite over it; the completion\n"
+           "           popup's camera keeps its pictures in DIR (else ~/Pictures/Makeover);\n"
            "           --watch shows each picture, sound or particle file written into the pack\n"
            "           at once (F5: those changed so far)\n"
            "       makeover --script FILE [options]\n"
            "           drives the window from a scenario script\n"
-           "       makeover --headless --script FILE|- [--fps N] [--captions] [options]\n"
+           "       makeover --headless --script FILE|- [--fps N] [--captions] [--pictures DIR] [options]\n"
            "           runs a scenario script with no window; --captions names the\n"
-           "           picture of every sprite in its screenshots\n"
+           "           picture of every sprite in its screenshots; the camera's pictures go to DIR\n"
            "       makeover --bench SCENE|FILE.txt [--frames N] [--whole-pictures] [--assets DIR]\n"
            "           reaches SCENE (or plays the script) and measures N frames (default 600) drawn\n"
            "           in the window, vsync off;\n"
@@ -96,6 +97,8 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             if (!value(out.assetsDir)) return false;
         } else if (a == "--record") {
             if (!value(out.record)) return false;
+        } else if (a == "--pictures") {
+            if (!value(out.picturesDir)) return false;
         } else if (a == "--bench") {
             if (!value(out.bench)) return false;
             if (!automation::findBenchScene(out.bench, error)) return false;

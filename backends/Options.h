@@ -15,6 +15,7 @@ struct Options {
     std::string dataPath;       // --data PATH
     std::string assetsDir;      // --assets DIR
     std::string record;         // --record FILE
+    std::string picturesDir;    // --pictures DIR: where pictures of the look go (else the player's folder)
     std::string bench;          // --bench SCENE: the frame benchmark in the window
     std::string checkPack;      // --check-pack DIR: the pack checked, nothing played
     std::string manifest;       // --manifest FILE: what --check-pack checks against

@@ -29,7 +29,7 @@ int runScript(const Options& opt, std::istream& in, const std::string& name) {
     run.fps = opt.fps;
     run.verbose = opt.verbose;
     run.captions = opt.captions;
-    headless::HeadlessGame game(opt.assetsDir, opt.dataPath, opt.seed);
+    headless::HeadlessGame game(opt.assetsDir, opt.dataPath, opt.seed, opt.picturesDir);
     automation::ScenarioRunner runner(game.engine(), run, gameHooks(opt.assetsDir), std::cout, std::cerr);
     runner.setFrameHooks(game.frameHooks());
     return runner.run(script);
@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         dc.assetsDir = opt.assetsDir;
         dc.dataPath = opt.dataPath;
         dc.recordPath = opt.record;
+        dc.picturesDir = opt.picturesDir;
         dc.scriptPath = opt.script;
         dc.benchScene = opt.bench;
         dc.benchFrames = opt.benchFrames;

@@ -12,14 +12,31 @@ Audio::Audio(AudioDevice* device, Assets& assets, std::function<double()> clock)
 int Audio::play(const std::string& file, bool loop, float volume) {
     if (loop && loopId_ >= 0) stop(loopId_);
     int id = nextId_++;
-    log_.push({clock_(), file, loop, id, false});
-    if (loop) loopId_ = id;
+    const bool heard = loop ? musicOn_ : effectsOn_;
+    log_.push({clock_(), file, loop, id, false, !heard});
+    if (loop) {
+        loopId_ = id;
+        loopPath_.clear();
+        loopVolume_ = volume;
+    }
     const Source& s = source(file);
     if (!s.found) return id; // reported when it was looked up
+    if (loop) loopPath_ = s.path;
     std::string why;
-    if (device_ && !device_->play(id, s.path, loop, volume, why))
+    if (heard && device_ && !device_->play(id, s.path, loop, volume, why))
         assets_.reportProblem(file, "broken sound", why);
     return id;
+}
+
+void Audio::setMusicOn(bool on) {
+    if (on == musicOn_) return;
+    musicOn_ = on;
+    if (!device_ || loopId_ < 0 || loopPath_.empty()) return;
+    std::string why;
+    if (!on)
+        device_->stop(loopId_);
+    else
+        device_->play(loopId_, loopPath_, true, loopVolume_, why); // a broken track was reported at its play
 }
 
 const Audio::Source& Audio::source(const std::string& file) {
@@ -38,7 +55,10 @@ int playSound(const std::string& file) {
 
 void Audio::stop(int id) {
     log_.push({clock_(), "", false, id, true});
-    if (id == loopId_) loopId_ = -1;
+    if (id == loopId_) {
+        loopId_ = -1;
+        loopPath_.clear();
+    }
     if (device_) device_->stop(id);
 }
 

@@ -18,6 +18,7 @@ struct SoundEvent {
     bool loop = false;
     int id = 0;
     bool stop = false;
+    bool muted = false; // played with its kind of sound switched off: logged, not heard
 };
 
 // The audio player. Each play returns the next id, from 0; stop by id. Effects
@@ -35,6 +36,14 @@ class Audio {
     // The file changed on disk (or came to be): looked up again at its next play.
     void forget(const std::string& file) { sources_.erase(file); }
 
+    // The player's switches. Off is silent, not paused: plays are logged as ever and
+    // counted, only the device does not hear them. The looped track goes on in
+    // silence and is heard again, from its start, when music is switched back on.
+    void setEffectsOn(bool on) { effectsOn_ = on; }
+    void setMusicOn(bool on);
+    bool effectsOn() const { return effectsOn_; }
+    bool musicOn() const { return musicOn_; }
+
   private:
     struct Source {
         bool found = false;
@@ -49,6 +58,10 @@ class Audio {
     EventLog<SoundEvent> log_;
     int nextId_ = 0;
     int loopId_ = -1;
+    std::string loopPath_; // the looped track's file, found, for switching music back on
+    float loopVolume_ = 1.0f;
+    bool effectsOn_ = true;
+    bool musicOn_ = true;
     std::unordered_map<std::string, Source> sources_;
 };
 

@@ -27,6 +27,7 @@ Engine::Engine(const EngineConfig& config) {
         std::abort();
     }
     theEngine = this;
+    pictures_ = config.pictures;
     KeyValueStore* store = config.store;
     if (!store) {
         ownStore_ = std::make_unique<MemoryStore>();

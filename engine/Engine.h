@@ -15,6 +15,7 @@ class Input;
 class KeyValueStore;
 class NativeBridge;
 class PicturePreloader;
+class PictureSaver;
 class Platform;
 class Random;
 class Scheduler;
@@ -29,6 +30,7 @@ struct EngineConfig {
     AudioDevice* audioDevice = nullptr; // null: silence
     UrlOpener* urlOpener = nullptr;     // null: addresses are only recorded
     NativeBridge* bridge = nullptr;     // null: no native classes
+    PictureSaver* pictures = nullptr;   // null: pictures of the game are not kept
     std::uint32_t seed = 0;
 };
 
@@ -55,9 +57,11 @@ class Engine {
     Platform& platform() { return *platform_; }
     Assets& assets() { return *assets_; }
     PicturePreloader& preloader() { return *preloader_; }
+    PictureSaver* pictures() { return pictures_; }
 
   private:
     std::unique_ptr<KeyValueStore> ownStore_;
+    PictureSaver* pictures_ = nullptr;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Input> input_;

@@ -1,5 +1,6 @@
 #include "backends/headless/HeadlessGame.h"
 
+#include "backends/headless/PictureFolder.h"
 #include "backends/headless/SoftwareCanvas.h"
 #include "backends/native/SqliteStore.h"
 #include "engine/Director.h"
@@ -22,16 +23,19 @@ class RecordingBridge : public eng::NativeBridge {
 
 } // namespace
 
-HeadlessGame::HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed) {
+HeadlessGame::HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed,
+                           const std::string& picturesDir) {
     if (dataPath.empty())
         store_ = std::make_unique<eng::MemoryStore>();
     else
         store_ = eng::SqliteStore::open(dataPath);
     bridge_ = std::make_unique<RecordingBridge>();
+    if (!picturesDir.empty()) pictures_ = std::make_unique<PictureFolder>(picturesDir);
     eng::EngineConfig config;
     config.assetsDir = assetsDir;
     config.store = store_.get();
     config.bridge = bridge_.get();
+    config.pictures = pictures_.get();
     config.seed = seed;
     engine_ = std::make_unique<eng::Engine>(config);
 }

@@ -10,6 +10,7 @@ namespace eng {
 class Engine;
 class KeyValueStore;
 class NativeBridge;
+class PictureSaver;
 class SoftwareCanvas;
 } // namespace eng
 
@@ -19,8 +20,10 @@ namespace headless {
 // everything a headless run needs; screenshots drawn by the software canvas.
 class HeadlessGame {
   public:
-    // dataPath empty: the store lives in memory, a fresh install every run.
-    HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed);
+    // dataPath empty: the store lives in memory, a fresh install every run. picturesDir
+    // empty: pictures of the look are not kept.
+    HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed,
+                 const std::string& picturesDir = "");
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -33,6 +36,7 @@ class HeadlessGame {
 
     std::unique_ptr<eng::KeyValueStore> store_;
     std::unique_ptr<eng::NativeBridge> bridge_;
+    std::unique_ptr<eng::PictureSaver> pictures_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::SoftwareCanvas> canvas_; // made at the first screenshot
 };

@@ -5,6 +5,7 @@
 #include "automation/Script.h"
 #include "automation/SessionRecorder.h"
 #include "automation/StateDump.h"
+#include "backends/headless/PictureFolder.h"
 #include "backends/native/DataPath.h"
 #include "backends/native/SqliteStore.h"
 #include "backends/sdl/BrowserOpener.h"
@@ -13,6 +14,7 @@
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/StderrCapture.h"
+#include "backends/sdl/WindowShape.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/GameLoop.h"
@@ -111,6 +113,17 @@ bool asked(const std::string& driver) {
     return false;
 }
 
+// The M key: all sound off or on. A recording replays it as the stored switches it wrote.
+void toggleSound(const AppHooks& hooks, eng::KeyValueStore& store, automation::SessionRecorder* recorder,
+                 std::uint64_t frame) {
+    auto before = store.all();
+    hooks.toggleSound();
+    if (!recorder) return;
+    for (const auto& [key, value] : store.all())
+        if (before.count(key) == 0 || before[key] != value)
+            recorder->event(frame, "set " + key + " " + std::to_string(value));
+}
+
 } // namespace
 
 int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
@@ -152,12 +165,16 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
         SdlAudio audio;
         BrowserOpener opener;
         DesktopBridge bridge(config.verbose);
+        headless::PictureFolder pictures(config.picturesDir.empty()
+                                             ? headless::PictureFolder::playersFolder()
+                                             : std::filesystem::path(config.picturesDir));
         eng::EngineConfig ec;
         ec.assetsDir = config.assetsDir;
         ec.store = store.get();
         ec.audioDevice = &audio;
         ec.urlOpener = &opener;
         ec.bridge = &bridge;
+        ec.pictures = &pictures;
         ec.seed = config.seed;
         eng::Engine engine(ec);
         eng::Director& director = engine.director();
@@ -268,6 +285,12 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
             // After the launch, as a replay sets them: both then run from the same store.
             if (recorder) recorder->start(store->all());
             eng::GameLoop loop(director);
+            WindowShape shape(w.window);
+            // Mouse points in the window, to design points of the area the design is shown in.
+            auto design = [&](int x, int y) {
+                SDL_Rect a = shape.area();
+                return director.frameToDesign({float(x - a.x), float(y - a.y)});
+            };
             // Each input is written down as it goes in, so the recording replays frame for frame.
             if (recorder) recorder->listenTo(loop);
             bool held = false;
@@ -292,28 +315,33 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
                             if (recorder) recorder->event(director.frames(), "foreground");
                             loop.restartClock(now()); // no jump in time
                         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                            director.setFrameSize(static_cast<float>(e.window.data1),
-                                                  static_cast<float>(e.window.data2));
+                            shape.sizeChanged(e.window.data1, e.window.data2);
+                            SDL_Rect a = shape.area();
+                            director.setFrameSize(static_cast<float>(a.w), static_cast<float>(a.h));
                         }
                         break;
                     case SDL_MOUSEBUTTONDOWN:
                         if (e.button.button == SDL_BUTTON_LEFT) {
                             held = true;
-                            loop.touch(eng::TouchPhase::Began,
-                                       director.frameToDesign({float(e.button.x), float(e.button.y)}));
+                            loop.touch(eng::TouchPhase::Began, design(e.button.x, e.button.y));
                         }
                         break;
                     case SDL_MOUSEMOTION:
-                        if (held)
-                            loop.touch(eng::TouchPhase::Moved,
-                                       director.frameToDesign({float(e.motion.x), float(e.motion.y)}));
+                        if (held) loop.touch(eng::TouchPhase::Moved, design(e.motion.x, e.motion.y));
                         break;
                     case SDL_MOUSEBUTTONUP:
                         if (e.button.button == SDL_BUTTON_LEFT && held) {
                             held = false;
-                            loop.touch(eng::TouchPhase::Ended,
-                                       director.frameToDesign({float(e.button.x), float(e.button.y)}));
+                            loop.touch(eng::TouchPhase::Ended, design(e.button.x, e.button.y));
                         }
+                        break;
+                    case SDL_KEYDOWN:
+                        // Full screen as the key goes down: Alt may be let go before Enter.
+                        if (!e.key.repeat &&
+                            (e.key.keysym.sym == SDLK_F11 ||
+                             ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                              (e.key.keysym.mod & KMOD_ALT))))
+                            shape.toggleFullscreen();
                         break;
                     case SDL_KEYUP:
                         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
@@ -324,6 +352,8 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
                             director.setInspectorShown(!director.inspectorShown());
                         else if (e.key.keysym.sym == SDLK_F5) // the artists' key, as F1
                             watcher.rescan();
+                        else if (e.key.keysym.sym == SDLK_m && hooks.toggleSound) // the player's switch
+                            toggleSound(hooks, *store, recorder.get(), director.frames());
                         break;
                     default:
                         break;
@@ -337,6 +367,8 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
                 engineersTools();
                 // One draw a game step: the picture changes only at a step.
                 if (loop.runFrame(now(), &list) > 0) {
+                    SDL_Rect viewport = shape.viewport(w.renderer);
+                    SDL_RenderSetViewport(w.renderer, &viewport);
                     renderer.render(list);
                     SDL_RenderPresent(w.renderer);
                     prepareAhead();

@@ -9,10 +9,11 @@ namespace sdl {
 
 struct DesktopConfig {
     std::string assetsDir;
-    std::string dataPath;   // empty: the user's data folder
-    std::string recordPath; // write the session's input as a scenario script
-    std::string scriptPath; // drive the window from a scenario script instead of the player
-    std::string benchScene; // the frame benchmark: reach this scene, measure benchFrames frames
+    std::string dataPath;    // empty: the user's data folder
+    std::string recordPath;  // write the session's input as a scenario script
+    std::string picturesDir; // pictures of the look; empty: the player's pictures folder
+    std::string scriptPath;  // drive the window from a scenario script instead of the player
+    std::string benchScene;  // the frame benchmark: reach this scene, measure benchFrames frames
     int benchFrames = 600;
     std::uint32_t seed = 0;
     bool verbose = false;

@@ -53,6 +53,8 @@ SdlAudio::SdlAudio() {
     }
     quiet.restore(true);
     Mix_AllocateChannels(32);
+    int frequency = 0, channels = 0;
+    Mix_QuerySpec(&frequency, &format_, &channels);
     open_ = true;
 }
 
@@ -87,7 +89,10 @@ SdlAudio::Decoded SdlAudio::load(const std::string& path) {
 
 const SdlAudio::Decoded& SdlAudio::effect(const std::string& path) {
     auto it = effects_.find(path);
-    if (it == effects_.end()) it = effects_.emplace(path, load(path)).first;
+    if (it == effects_.end()) {
+        it = effects_.emplace(path, load(path)).first;
+        peaks_[path] = MixGain::peakOf(it->second.chunk, format_);
+    }
     return it->second;
 }
 
@@ -107,7 +112,7 @@ void SdlAudio::stopTrack() {
     musicId_ = -1;
 }
 
-bool SdlAudio::playTrack(int id, const std::string& path, int volume, std::string& why) {
+bool SdlAudio::playTrack(int id, const std::string& path, float volume, std::string& why) {
     stopTrack();
     musicPath_ = path;
     musicVolume_ = volume;
@@ -115,6 +120,8 @@ bool SdlAudio::playTrack(int id, const std::string& path, int volume, std::strin
     // streamed, a damaged track would have them printed at every round.
     if (!cleanTracks_.count(path) && !damagedTracks_.count(path)) {
         Decoded d = load(path);
+        // Decoded whole anyway: its peak, for the mix.
+        peaks_[path] = MixGain::peakOf(d.chunk, format_);
         if (d.chunk && !d.why.empty()) {
             damagedTracks_.emplace(path, d);
         } else {
@@ -122,11 +129,15 @@ bool SdlAudio::playTrack(int id, const std::string& path, int volume, std::strin
             cleanTracks_[path] = true;
         }
     }
+    auto peak = peaks_.find(path);
+    musicVoice_ = {peak != peaks_.end() ? peak->second : 1.0, volume};
+    const int musicVolume = static_cast<int>(MixGain::musicVolume(musicVoice_) * MIX_MAX_VOLUME);
     if (auto damaged = damagedTracks_.find(path); damaged != damagedTracks_.end()) {
         musicChannel_ = Mix_PlayChannel(-1, damaged->second.chunk, -1);
         if (musicChannel_ >= 0) {
-            Mix_Volume(musicChannel_, volume);
+            Mix_Volume(musicChannel_, musicVolume);
             forgetChannel(musicChannel_);
+            voiceOf_.erase(musicChannel_);
         }
         musicId_ = id;
         why = damaged->second.why;
@@ -148,25 +159,54 @@ bool SdlAudio::playTrack(int id, const std::string& path, int volume, std::strin
         musicBytes_.clear();
         return false;
     }
-    Mix_VolumeMusic(volume);
+    Mix_VolumeMusic(musicVolume);
     Mix_PlayMusic(music_, -1);
     musicId_ = id;
+    balance(-1, {});
     return true;
+}
+
+void SdlAudio::balance(int next, MixGain::Voice voice) {
+    std::vector<int> channels;
+    std::vector<MixGain::Voice> voices;
+    for (auto it = voiceOf_.begin(); it != voiceOf_.end();) {
+        if (it->first != next && Mix_Playing(it->first)) {
+            channels.push_back(it->first);
+            voices.push_back(it->second);
+            ++it;
+        } else {
+            it = voiceOf_.erase(it);
+        }
+    }
+    if (next >= 0) {
+        channels.push_back(next);
+        voices.push_back(voice);
+        voiceOf_[next] = voice;
+    }
+    const bool music = musicId_ >= 0;
+    const double gain = MixGain::effectsGain(voices, music ? &musicVoice_ : nullptr);
+    // Rounded down: the sum stays under the ceiling.
+    for (std::size_t i = 0; i < channels.size(); ++i)
+        Mix_Volume(channels[i], static_cast<int>(std::floor(voices[i].volume * gain * MIX_MAX_VOLUME)));
 }
 
 bool SdlAudio::play(int id, const std::string& path, bool loop, float volume, std::string& why) {
     if (!open_) return true;
-    int vol = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    if (loop) return playTrack(id, path, vol, why);
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    if (loop) return playTrack(id, path, volume, why);
     const Decoded& d = effect(path);
     if (!d.chunk) {
         why = d.why;
         return false;
     }
-    // Every channel busy: this effect is dropped, the file is fine.
-    int channel = Mix_PlayChannel(-1, d.chunk, 0);
+    // Every channel busy: this effect is dropped, the file is fine. Else it is turned
+    // down with the others before it starts, so no sample of it passes the ceiling.
+    int channel = Mix_GroupAvailable(-1);
     if (channel >= 0) {
-        Mix_Volume(channel, vol);
+        balance(channel, {peaks_[path], volume});
+        channel = Mix_PlayChannel(channel, d.chunk, 0);
+    }
+    if (channel >= 0) {
         forgetChannel(channel);
         channelOf_[id] = channel;
     }
@@ -181,6 +221,7 @@ bool SdlAudio::reload(const std::string& path, std::string& why) {
         why = fresh.why;
         return false;
     }
+    peaks_[path] = MixGain::peakOf(fresh.chunk, format_);
     if (auto it = effects_.find(path); it != effects_.end()) {
         if (it->second.chunk) Mix_FreeChunk(it->second.chunk); // halts the channels playing it
         it->second = fresh;

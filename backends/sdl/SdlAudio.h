@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backends/sdl/MixGain.h"
 #include "engine/AudioDevice.h"
 
 #include <cstdint>
@@ -19,6 +20,8 @@ namespace sdl {
 // back and told once, by the engine, as the file's problem; a damaged track is then
 // looped from its sound decoded once, so the decoder does not complain again at
 // every round and every reload.
+// The mix never reaches full scale: the voices playing together are turned down as
+// it takes (MixGain).
 class SdlAudio : public eng::AudioDevice {
   public:
     SdlAudio();
@@ -43,9 +46,11 @@ class SdlAudio : public eng::AudioDevice {
     };
     static Decoded load(const std::string& path);
     const Decoded& effect(const std::string& path);
-    bool playTrack(int id, const std::string& path, int volume, std::string& why);
+    bool playTrack(int id, const std::string& path, float volume, std::string& why);
     void stopTrack();
     void forgetChannel(int channel);
+    // Sets every playing effect's volume (and the next one's, on `next`) for the mix.
+    void balance(int next, MixGain::Voice voice);
 
     bool open_ = false;
     std::map<std::string, Decoded> effects_;
@@ -59,7 +64,11 @@ class SdlAudio : public eng::AudioDevice {
     int musicChannel_ = -1; // the channel a damaged track loops on
     int musicId_ = -1;
     std::string musicPath_; // the track last played, and its volume
-    int musicVolume_ = 0;
+    float musicVolume_ = 1;
+    MixGain::Voice musicVoice_;
+    std::map<std::string, double> peaks_;   // path -> peak of its chunk or track
+    std::map<int, MixGain::Voice> voiceOf_; // channel -> what plays on it
+    std::uint16_t format_ = 0;
 };
 
 } // namespace sdl

@@ -99,6 +99,13 @@ SDL_Texture* SdlRenderer::bitmap(const eng::Bitmap& b) {
 void SdlRenderer::render(const eng::DrawList& list) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    // A viewport the window sets (full screen, with bars beside) is the design area.
+    SDL_Rect viewport{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    if (viewport.w > 0 && viewport.h > 0) {
+        outW = viewport.w;
+        outH = viewport.h;
+    }
     float sx = outW / eng::Director::kDesignSize.width;
     float sy = outH / eng::Director::kDesignSize.height;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

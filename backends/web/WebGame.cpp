@@ -95,6 +95,7 @@ WebGame::WebGame(const std::string& assetsDir, std::uint32_t seed)
     config.audioDevice = &audio_;
     config.urlOpener = &opener_;
     config.bridge = &bridge_;
+    config.pictures = &pictures_;
     config.seed = seed;
     engine_ = std::make_unique<eng::Engine>(config);
     loop_ = std::make_unique<eng::GameLoop>(engine_->director());
@@ -173,6 +174,8 @@ void WebGame::frame() {
         loop_->restartClock(seconds());
         director.buildDrawList(list_);
     } else {
+        // A picture taken in this frame is drawn into the canvas before the frame is.
+        pictures_.setRenderer(renderer_.get(), width_, height_);
         loop_->runFrame(seconds(), &list_);
     }
     bool complete = renderer_->render(list_, width_, height_);

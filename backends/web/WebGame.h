@@ -4,6 +4,7 @@
 #include "backends/web/LocalStorageStore.h"
 #include "backends/web/WebAudio.h"
 #include "backends/web/WebBridge.h"
+#include "backends/web/WebPictureSaver.h"
 #include "backends/web/WebUrlOpener.h"
 #include "engine/DrawList.h"
 
@@ -68,6 +69,7 @@ class WebGame {
     WebAudio audio_;
     WebUrlOpener opener_;
     WebBridge bridge_;
+    WebPictureSaver pictures_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::GameLoop> loop_;
     std::ostringstream recording_;

@@ -84,6 +84,22 @@ mergeInto(LibraryManager.library, {
     MakeoverStorage.memory[key] = String(value);
   },
 
+  // The key reads as never written again (a fresh install's "start again").
+  makeover_storage_forget__deps: ['$MakeoverStorage'],
+  makeover_storage_forget: function(keyPtr) {
+    var key = UTF8ToString(keyPtr);
+    var area = MakeoverStorage.area();
+    if (area) {
+      try {
+        area.removeItem(key);
+        return;
+      } catch (e) {
+        MakeoverStorage.refused(e);
+      }
+    }
+    if (MakeoverStorage.memory) delete MakeoverStorage.memory[key];
+  },
+
   // Every key holding a whole number, as "key\nvalue\n" pairs, for state dumps.
   makeover_storage_all__deps: ['$MakeoverStorage', 'malloc'],
   makeover_storage_all: function() {

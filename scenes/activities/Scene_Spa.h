@@ -34,6 +34,8 @@ class Scene_Spa : public ActivityBase {
     bool init() override;
 
     void menuCloseCallback(eng::Node* sender);
+    // The tool of the step and where it works; the next button at the end (Scene_SpaHint.cpp).
+    std::optional<HintMove> hintMove() const override;
 
     // The tools worked from the finger: each is drawn at the finger + `drawn` and works
     // at the finger + `tip`, its working end (the pack checker tests every end against

@@ -325,6 +325,39 @@ test('the browser game', async (t) => {
     assert.equal((await s.state()).keys.coin, bought.coin);
   });
 
+  await t.test('the completion popup\'s camera keeps the look as a download', async () => {
+    await s.waitScene('Scene_Home', 2.4);
+    await s.tap(490, 548); // play: the selection (the damaged count read as none)
+    await s.waitScene('Scene_Selection', 3.5);
+    await s.tap(195, 448);
+    await s.waitScene('Scene_DressUp', 1.0);
+    // An item of every category, then the next button; the popup is in 3 s later.
+    for (const [category, item] of [[748, 898], [598, 748], [448, 898], [298, 748], [898, 748]]) {
+      await s.tap(80, category);
+      await s.waitTime((await s.state()).time + 0.3);
+      await s.tap(560, item);
+      await s.waitTime((await s.state()).time + 1.2);
+    }
+    await s.tap(120, 1018);
+    await s.waitTime((await s.state()).time + 4.5);
+    assert.ok(await s.shown('ui_camera.png'), 'the camera is beside the popup');
+    const download = page.waitForEvent('download', {timeout: 10000});
+    await s.tap(320, 292);
+    const file = await download;
+    assert.match(file.suggestedFilename(), /^makeover-\d{4}-\d\d-\d\d-\d{6}\.png$/);
+    await file.saveAs(path.join(shots, 'look.png'));
+    const png = fs.readFileSync(path.join(shots, 'look.png'));
+    assert.equal(png.toString('latin1', 1, 4), 'PNG');
+    // The design area's size, from the header.
+    assert.equal(png.readUInt32BE(16), 640);
+    assert.equal(png.readUInt32BE(20), 1096);
+    const said = await page.evaluate(() => {
+      const find = (n) => (n.text && n.shown && /^Saved as /.test(n.text) ? n.text : n.children.map(find).find(Boolean));
+      return find(window.makeover.state().tree);
+    });
+    assert.equal(said, `Saved as ${file.suggestedFilename()}`);
+  });
+
   await t.test('no console errors, no page errors, no broken assets', () => {
     const errors = s.console.filter((l) => l.type === 'error');
     assert.deepEqual(errors, []);
