@@ -9,152 +9,21 @@
 
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync, spawnSync} from 'node:child_process';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {fileURLToPath} from 'node:url';
-import {chromium} from 'playwright-core';
 import {serve} from '../../tools/serve_web.mjs';
+import {Session, binary, difference, phone, replayScript, seed, setHidden, webDir} from './common.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '../..');
-const webDir = path.resolve(process.env.MAKEOVER_WEB_DIR || path.join(root, 'build-web'));
-const binary = path.resolve(process.env.MAKEOVER_BINARY || path.join(root, 'build-test/makeover'));
 const shots = fs.mkdtempSync(path.join(os.tmpdir(), 'makeover-web-'));
-const seed = 7;
-const viewport = {width: 390, height: 844};
-const design = {width: 640, height: 1096};
-
-function browserPath() {
-  if (process.env.MAKEOVER_CHROMIUM) return process.env.MAKEOVER_CHROMIUM;
-  // The binary inside Debian's package: the wrapper script on the PATH adds flags of its own.
-  if (fs.existsSync('/usr/lib/chromium/chromium')) return '/usr/lib/chromium/chromium';
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], {encoding: 'utf8'}).trim();
-}
-
-// A design point (origin bottom left, y up) in the page's CSS pixels.
-const cssPoint = (x, y) => [x * viewport.width / design.width, (design.height - y) * viewport.height / design.height];
-
-class Session {
-  constructor(page) {
-    this.page = page;
-    this.console = []; // {type, text} of every console line, in order
-    this.errors = [];  // uncaught errors in the page
-    page.on('console', (m) => this.console.push({type: m.type(), text: m.text()}));
-    page.on('pageerror', (e) => this.errors.push(String(e)));
-  }
-  lines(pattern) { return this.console.filter((l) => pattern.test(l.text)); }
-  async open(url) {
-    const firstFrame = this.page.waitForEvent('console', {predicate: (m) => /first frame/.test(m.text()), timeout: 30000});
-    await this.page.goto(url);
-    return Number(/first frame (\d+) ms/.exec((await firstFrame).text())[1]);
-  }
-  async tap(x, y) { await this.page.touchscreen.tap(...cssPoint(x, y)); }
-  state() { return this.page.evaluate(() => window.makeover.state()); }
-  // Waits until the running scene is `scene` and `seconds` of game time have passed in it.
-  async waitScene(scene, seconds = 0) {
-    await this.page.waitForFunction(({scene}) => window.makeover.state().scenes.at(-1).class === scene,
-                                    {scene}, {polling: 50, timeout: 30000});
-    const since = (await this.state()).time;
-    await this.waitTime(since + seconds);
-  }
-  async waitTime(t) {
-    await this.page.waitForFunction((t) => window.makeover.state().time >= t, t, {polling: 50, timeout: 30000});
-  }
-  async waitKey(key, test = () => true, timeout = 10000) {
-    const handle = await this.page.waitForFunction(
-        ({key}) => window.makeover.state().keys[key], {key}, {polling: 50, timeout});
-    const value = await handle.jsonValue();
-    assert.ok(test(value), `${key} = ${value}`);
-    return value;
-  }
-  async shown(picture) {
-    return this.page.evaluate((picture) => {
-      const find = (n) => (n.picture === picture && n.shown) || n.children.some(find);
-      return find(window.makeover.state().tree);
-    }, picture);
-  }
-}
-
-// The scenario that replays the page's inputs in the headless runner, frame for frame,
-// up to the frame on screen, then checks the scene and the stored keys there.
-function replayScript(inputs, state, shot) {
-  const lines = [`# the browser session, replayed (makeover --headless --seed ${seed})`];
-  let written = 0;
-  const waitUntil = (frame) => {
-    if (frame > written) lines.push(`wait ${((frame - written) / 60).toPrecision(12)}`);
-    written = Math.max(written, frame);
-  };
-  for (const {frame, command} of inputs) {
-    waitUntil(frame);
-    lines.push(command);
-    // Background and foreground take no frame of their own; every input takes one.
-    if (!/^(background|foreground|#)/.test(command)) written = frame + 1;
-  }
-  waitUntil(state.frames);
-  lines.push(`screenshot ${shot}`);
-  lines.push(`expect scene ${state.scenes.at(-1).class}`);
-  for (const [key, value] of Object.entries(state.keys)) lines.push(`expect key ${key} ${value}`);
-  return lines.join('\n') + '\n';
-}
-
-// Per-channel mean difference and the share of pixels off by more than 64 somewhere,
-// as the desktop window's test measures them; decoded and compared by the browser.
-async function difference(context, pngA, pngB) {
-  const page = await context.newPage();
-  const toUrl = (file) => 'data:image/png;base64,' + fs.readFileSync(file).toString('base64');
-  const result = await page.evaluate(async ([a, b]) => {
-    const pixels = async (url) => {
-      const img = new Image();
-      img.src = url;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.width;
-      c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      return {w: img.width, h: img.height, d: g.getImageData(0, 0, img.width, img.height).data};
-    };
-    const [p, q] = [await pixels(a), await pixels(b)];
-    if (p.w !== q.w || p.h !== q.h) return {meanAbs: 1e9, farFraction: 1, size: [p.w, p.h, q.w, q.h]};
-    let sum = 0, far = 0;
-    for (let i = 0; i < p.d.length; i += 4) {
-      let worst = 0;
-      for (let c = 0; c < 3; ++c) {
-        const diff = Math.abs(p.d[i + c] - q.d[i + c]);
-        sum += diff;
-        worst = Math.max(worst, diff);
-      }
-      if (worst > 64) ++far;
-    }
-    const n = p.d.length / 4;
-    return {meanAbs: sum / (n * 3), farFraction: far / n};
-  }, [toUrl(pngA), toUrl(pngB)]);
-  await page.close();
-  return result;
-}
 
 test('the browser game', async (t) => {
   assert.ok(fs.existsSync(path.join(webDir, 'index.html')), `no page in ${webDir}: run tools/web.sh first`);
   const server = await serve(webDir, 0);
   const url = `http://127.0.0.1:${server.address().port}/index.html?seed=${seed}`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'makeover-profile-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: browserPath(),
-    headless: true,
-    hasTouch: true,
-    isMobile: true,
-    viewport,
-    deviceScaleFactor: 2,
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync'],
-  });
-  t.after(async () => {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, {recursive: true, force: true});
-  });
+  t.after(() => server.close());
+  const context = await phone(t);
   const page = context.pages()[0] || (await context.newPage());
   const s = new Session(page);
   const bought = {};
@@ -242,23 +111,16 @@ test('the browser game', async (t) => {
   });
 
   await t.test('hiding the page sends the game to the background', async () => {
-    // Headless Chromium keeps every page visible: the page is told it is hidden the
-    // way a browser tells it, by document.hidden and a visibilitychange event.
-    const setHidden = (hidden) => page.evaluate((hidden) => {
-      Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
-      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => hidden ? 'hidden' : 'visible'});
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
     await s.tap(320, 548); // sound on again after the reload (the splash takes no touch)
     await page.waitForFunction(() => window.makeover.sound().state === 'running', null, {timeout: 5000});
     await s.waitTime(1.0);
-    await setHidden(true);
+    await setHidden(page, true);
     const hiddenAt = await s.state();
     assert.equal(hiddenAt.background, true);
     await page.waitForTimeout(500);
     assert.equal((await s.state()).time, hiddenAt.time);
     await page.waitForFunction(() => window.makeover.sound().state === 'suspended', null, {timeout: 5000});
-    await setHidden(false);
+    await setHidden(page, false);
     assert.equal((await s.state()).background, false);
     await s.waitTime(hiddenAt.time + 0.5);
     await page.waitForFunction(() => window.makeover.sound().state === 'running', null, {timeout: 5000});
