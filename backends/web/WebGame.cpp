@@ -79,6 +79,16 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
     return EM_FALSE;
 }
 
+EM_BOOL onContextLost(int, const void*, void* user) {
+    static_cast<WebGame*>(user)->contextLost();
+    return EM_TRUE; // prevents the default: the browser may give the context back
+}
+
+EM_BOOL onContextRestored(int, const void*, void* user) {
+    static_cast<WebGame*>(user)->contextRestored();
+    return EM_TRUE;
+}
+
 // The page's steady clock.
 double seconds() {
     return emscripten_get_now() / 1000.0;
@@ -140,6 +150,8 @@ bool WebGame::start() {
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKeyUp);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, onContextRestored);
     makeover_page_watch_back();
     makeover_page_checks();
 
@@ -171,6 +183,11 @@ void WebGame::fitCanvas() {
 void WebGame::frame() {
     fitCanvas();
     eng::Director& director = engine_->director();
+    if (contextLost_) {
+        // Nothing to draw on: the game waits as it does in the background.
+        loop_->restartClock(seconds());
+        return;
+    }
     if (paused_) {
         loop_->restartClock(seconds());
         director.buildDrawList(list_);
@@ -225,6 +242,23 @@ void WebGame::setHidden(bool hidden) {
     }
 }
 
+void WebGame::contextLost() {
+    if (contextLost_) return;
+    contextLost_ = true;
+    std::cout << "makeover: the page lost its WebGL context; the game waits for it" << std::endl;
+}
+
+void WebGame::contextRestored() {
+    if (!contextLost_) return;
+    // The textures, buffers and program of the old context are gone with it: a new
+    // renderer uploads every picture again as the frame asks for it.
+    renderer_.reset();
+    renderer_ = std::make_unique<WebRenderer>(engine_->assets());
+    contextLost_ = false;
+    std::cout << "makeover: the WebGL context is back" << std::endl;
+    loop_->restartClock(seconds());
+}
+
 void WebGame::record(std::uint64_t frame, const std::string& command) {
     if (inputs_.size() > 1) inputs_ += ",";
     inputs_ += "{\"frame\":" + std::to_string(frame) + ",\"command\":\"" + command + "\"}";
@@ -247,6 +281,7 @@ std::string WebGame::stateJson() {
 }
 
 bool WebGame::drawAt(int width, int height) {
+    if (contextLost_) return false;
     if (width <= 0 || height <= 0) {
         width_ = height_ = 0;
         fitCanvas();

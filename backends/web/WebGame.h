@@ -40,6 +40,9 @@ class WebGame {
     void mouse(int phase, float cssX, float cssY);
     void back();
     void setHidden(bool hidden);
+    // The browser took the canvas's WebGL away, or gave it back (every texture gone).
+    void contextLost();
+    void contextRestored();
 
     // For checks from outside the page.
     std::string stateJson();
@@ -72,6 +75,7 @@ class WebGame {
     bool paused_ = false;
     bool hidden_ = false;
     bool firstFrameShown_ = false;
+    bool contextLost_ = false;
     std::string inputs_ = "["; // every input as it went in: frame and scenario command
 };
 

@@ -81,23 +81,43 @@ test('the browser game', async (t) => {
     await page.screenshot({path: path.join(shots, 'purchase.png')});
   });
 
-  await t.test('the canvas shows what the headless runner shows at that frame', async () => {
+  // The frame on screen, paused, against the headless runner's replay of the inputs.
+  const againstHeadless = async (name) => {
     await page.evaluate(() => window.makeover.pause(true));
     const state = await s.state();
     const inputs = await page.evaluate(() => window.makeover.inputs());
     const canvas = await page.evaluate(() => window.makeover.capture(640, 1096));
-    fs.writeFileSync(path.join(shots, 'browser.png'), Buffer.from(canvas.split(',')[1], 'base64'));
+    fs.writeFileSync(path.join(shots, `${name}-browser.png`), Buffer.from(canvas.split(',')[1], 'base64'));
     await page.evaluate(() => window.makeover.pause(false));
-    const script = path.join(shots, 'replay.txt');
-    fs.writeFileSync(script, replayScript(inputs, state, 'headless.png'));
+    const script = path.join(shots, `${name}-replay.txt`);
+    fs.writeFileSync(script, replayScript(inputs, state, `${name}-headless.png`));
     const run = spawnSync(binary, ['--headless', '--seed', String(seed), '--script', script],
                           {cwd: shots, encoding: 'utf8', env: {...process.env, SDL_AUDIODRIVER: 'dummy'}});
     assert.equal(run.status, 0, `the replay of ${script} ends elsewhere: ${run.stderr}`);
-    const d = await difference(context, path.join(shots, 'browser.png'), path.join(shots, 'headless.png'));
-    console.log(`figure: canvas against headless at frame ${state.frames}: mean ${d.meanAbs.toFixed(2)}, ` +
+    const d = await difference(context, path.join(shots, `${name}-browser.png`), path.join(shots, `${name}-headless.png`));
+    console.log(`figure: ${name}: canvas against headless at frame ${state.frames}: mean ${d.meanAbs.toFixed(2)}, ` +
                 `far ${(100 * d.farFraction).toFixed(2)} %`);
     assert.ok(d.meanAbs < 6.0, JSON.stringify(d));
     assert.ok(d.farFraction < 0.03, JSON.stringify(d));
+  };
+
+  await t.test('the canvas shows what the headless runner shows at that frame', () => againstHeadless('dressup'));
+
+  await t.test('a lost WebGL context: the game waits, and shows the scene again once it is back', async () => {
+    const lost = page.waitForEvent('console', {predicate: (m) => /lost its WebGL context/.test(m.text()), timeout: 5000});
+    await page.evaluate(() => {
+      window.loseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await lost;
+    const at = (await s.state()).time;
+    await page.waitForTimeout(400);
+    assert.equal((await s.state()).time, at, 'no game time passes with nothing to draw on');
+    const back = page.waitForEvent('console', {predicate: (m) => /WebGL context is back/.test(m.text()), timeout: 5000});
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await back;
+    await s.waitTime(at + 0.5);
+    await againstHeadless('restored');
   });
 
   await t.test('a reload keeps the coins and the bought dress', async () => {
