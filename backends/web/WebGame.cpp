@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameLoop.h"
 #include "engine/PicturePreloader.h"
+#include "engine/Scene.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -20,12 +21,17 @@ void makeover_page_first_frame();
 void makeover_page_watch_back();
 void makeover_page_say(const char* text);
 void makeover_page_checks();
+int makeover_pack_pending();
 }
 
 namespace web {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// The loading scene opens its activity 7 s in, its bar full from 6.5 s: while the
+// pack's second part (the activities' files) is still on its way, it waits here.
+constexpr double kLoadingWaitsAt = 6.6;
+
 // Pixels beyond twice the page's size add nothing the pictures have.
 constexpr double kMaxPixelRatio = 2;
 
@@ -188,11 +194,18 @@ void WebGame::frame() {
         loop_->restartClock(seconds());
         return;
     }
-    if (paused_) {
+    bool waitForPack = sceneClass_ == "Scene_Loading" && director.time() - sceneSince_ >= kLoadingWaitsAt &&
+                       makeover_pack_pending();
+    if (paused_ || waitForPack) {
         loop_->restartClock(seconds());
         director.buildDrawList(list_);
     } else {
         loop_->runFrame(seconds(), &list_);
+    }
+    std::string scene = headless::sceneClass(director.runningScene());
+    if (scene != sceneClass_) {
+        sceneClass_ = scene;
+        sceneSince_ = director.time();
     }
     bool complete = renderer_->render(list_, width_, height_);
     // The scene to come's pictures, handed to the browser to decode a few at a time.

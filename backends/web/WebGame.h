@@ -76,6 +76,8 @@ class WebGame {
     bool hidden_ = false;
     bool firstFrameShown_ = false;
     bool contextLost_ = false;
+    std::string sceneClass_; // the running scene's, and the game time it came at
+    double sceneSince_ = 0;
     std::string inputs_ = "["; // every input as it went in: frame and scenario command
 };
 

@@ -55,6 +55,11 @@ mergeInto(LibraryManager.library, {
     },
 
     buffer: function(path) {
+      var pending = Module['makeoverPending'];
+      if (pending && pending(path)) {
+        // Of the pack's second part, still on its way.
+        return Module['makeoverRest'].then(function() { return MakeoverAudio.buffer(path); });
+      }
       if (!(path in MakeoverAudio.buffers)) {
         var bytes;
         try {

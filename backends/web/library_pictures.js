@@ -7,6 +7,17 @@ mergeInto(LibraryManager.library, {
     decoding: 0,
   },
 
+  // 1 while the file at path is one of the pack's second part, still on its way.
+  makeover_asset_pending: function(pathPtr) {
+    var pending = Module['makeoverPending'];
+    return pending && pending(UTF8ToString(pathPtr)) ? 1 : 0;
+  },
+
+  // 1 while any of the pack's second part is still on its way.
+  makeover_pack_pending: function() {
+    return Module['makeoverRest'] && !Module['makeoverRestIn'] ? 1 : 0;
+  },
+
   // Starts decoding the picture file at path; returns its handle.
   makeover_picture_request__deps: ['$MakeoverPictures', '$FS'],
   makeover_picture_request: function(pathPtr) {

@@ -28,9 +28,9 @@ test('the browser game', async (t) => {
   const s = new Session(page);
   const bought = {};
 
-  const bytes = ['makeover.wasm', 'makeover.js'].map((f) => fs.statSync(path.join(webDir, f)).size);
-  console.log(`figure: makeover.wasm ${bytes[0]} B + makeover.js ${bytes[1]} B = ` +
-              `${((bytes[0] + bytes[1]) / 1e6).toFixed(3)} MB (the pack apart)`);
+  const game = fs.readdirSync(webDir).filter((f) => /^makeover\.[0-9a-f]{12}\.(wasm|js)$/.test(f)).sort().reverse();
+  const bytes = game.map((f) => fs.statSync(path.join(webDir, f)).size);
+  console.log(`figure: ${game.join(' + ')}: ${((bytes[0] + bytes[1]) / 1e6).toFixed(3)} MB (the pack apart)`);
 
   await t.test('the first tap unlocks sound', async () => {
     // Nothing is evaluated in the page before the tap: an evaluation counts as a
