@@ -206,4 +206,22 @@ test('the browser game', async (t) => {
     assert.deepEqual(s.lines(/makeover: (missing|broken|cannot)/), []);
     console.log(`screenshots: ${shots}`);
   });
+
+  await t.test('a sound the browser cannot decode: one message naming it, no page error', async () => {
+    await s.tap(320, 900); // sound on again after the reload: the home board, no button there
+    await page.waitForFunction(() => window.makeover.sound().state === 'running', null, {timeout: 5000});
+    // The click, not played since the reload, damaged where the game reads it.
+    await page.evaluate(() => {
+      Module.FS_unlink('/assets/m_click.mp3');
+      Module.FS_createDataFile('/assets', 'm_click.mp3', new TextEncoder().encode('not a sound at all'), true, false);
+    });
+    await s.waitScene('Scene_Home', 2.4);
+    await s.tap(490, 548); // play: a click
+    await s.waitScene('Scene_Selection', 3.5);
+    await s.tap(195, 448); // a girl: a click again
+    await s.waitScene('Scene_Loading', 0.5);
+    assert.equal(s.lines(/^makeover: cannot play \/assets\/m_click\.mp3: /).length, 1, JSON.stringify(s.lines(/cannot/)));
+    assert.deepEqual(s.lines(/makeover: (missing|broken|cannot)/).length, 1);
+    assert.deepEqual(s.errors, []);
+  });
 });
