@@ -21,16 +21,22 @@ void makeover_page_first_frame();
 void makeover_page_watch_back();
 void makeover_page_say(const char* text);
 void makeover_page_checks();
-int makeover_pack_pending();
+int makeover_part_pending(const char* part);
 }
 
 namespace web {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-// The loading scene opens its activity 7 s in, its bar full from 6.5 s: while the
-// pack's second part (the activities' files) is still on its way, it waits here.
-constexpr double kLoadingWaitsAt = 6.6;
+// Scenes that wait, near their end, for a part of the pack still on its way: the
+// splash (3 s) for the front scenes' files, the loading scene (which opens its
+// activity 7 s in, its bar full from 6.5 s) for the activities' files.
+struct Wait {
+    const char* scene;
+    double at;
+    const char* part;
+};
+constexpr Wait kWaits[] = {{"Scene_Splash", 2.9, "front"}, {"Scene_Loading", 6.6, "rest"}};
 
 // Pixels beyond twice the page's size add nothing the pictures have.
 constexpr double kMaxPixelRatio = 2;
@@ -194,8 +200,10 @@ void WebGame::frame() {
         loop_->restartClock(seconds());
         return;
     }
-    bool waitForPack = sceneClass_ == "Scene_Loading" && director.time() - sceneSince_ >= kLoadingWaitsAt &&
-                       makeover_pack_pending();
+    bool waitForPack = false;
+    for (const Wait& w : kWaits)
+        if (sceneClass_ == w.scene && director.time() - sceneSince_ >= w.at && makeover_part_pending(w.part))
+            waitForPack = true;
     if (paused_ || waitForPack) {
         loop_->restartClock(seconds());
         director.buildDrawList(list_);

@@ -57,8 +57,8 @@ mergeInto(LibraryManager.library, {
     buffer: function(path) {
       var pending = Module['makeoverPending'];
       if (pending && pending(path)) {
-        // Of the pack's second part, still on its way.
-        return Module['makeoverRest'].then(function() { return MakeoverAudio.buffer(path); });
+        // Of a later part of the pack, still on its way.
+        return Module['makeoverArrival'](path).then(function() { return MakeoverAudio.buffer(path); });
       }
       if (!(path in MakeoverAudio.buffers)) {
         var bytes;

@@ -10,10 +10,11 @@ icon-N.png files of the asset generator, --sources the folder of index.html and
 sw.js (this one's). --note goes into the build's hash (a test makes a second build
 of the same files with it).
 
-The pack holds each file's bytes once, however many names the pack gives them. Its
-first part holds what the game needs up to the selection; the second, the pictures
-and sounds that only the activities and mini-games show (fetched while the first
-scenes play). A file of an older build is removed from --out.
+The pack holds each file's bytes once, however many names the pack gives them, in
+three parts fetched one after the other: what the splash shows (the game starts on
+it), what the game needs up to the selection (fetched while the splash plays), and
+the pictures and sounds that only the activities and mini-games show (fetched while
+the first scenes play). A file of an older build is removed from --out.
 """
 
 import argparse
@@ -26,6 +27,7 @@ import sys
 # Pictures and sounds only activities and mini-games use: names they write out and
 # the front scenes do not, the mini-games' folder, and the activities' own prefixes
 # (their names are also made up of numbers at run time).
+SPLASH_SOURCES = ['scenes/front/Scene_Splash.cpp']
 LATER_SOURCES = ['scenes/activities', 'scenes/minigames']
 FRONT_SOURCES = ['scenes/front', 'app', 'helpers', 'engine', 'backends']
 LATER_PREFIXES = ('sd_', 'sm_', 'sspa_', 'sp_', 'p3_', 'miniGames/')
@@ -36,16 +38,20 @@ def digest(data):
     return hashlib.sha256(data).hexdigest()
 
 
-def named(root, folders):
-    """The file names written out in double quotes in the C++ of these folders."""
+def named(root, places):
+    """The file names written out in double quotes in the C++ of these folders or files."""
     names = set()
     pattern = re.compile(r'"([A-Za-z0-9_ ./-]+\.(?:png|jpg|mp3|wav))"')
-    for folder in folders:
-        for base, _, files in os.walk(os.path.join(root, folder)):
-            for f in files:
-                if f.endswith(('.cpp', '.h')):
-                    with open(os.path.join(base, f), encoding='utf-8', errors='replace') as src:
-                        names.update(pattern.findall(src.read()))
+    sources = []
+    for place in places:
+        full = os.path.join(root, place)
+        if os.path.isfile(full):
+            sources.append(full)
+        for base, _, files in os.walk(full):
+            sources += [os.path.join(base, f) for f in files if f.endswith(('.cpp', '.h'))]
+    for source in sources:
+        with open(source, encoding='utf-8', errors='replace') as src:
+            names.update(pattern.findall(src.read()))
     return names
 
 
@@ -64,6 +70,7 @@ def main():
     ap.add_argument('--note', default='')
     args = ap.parse_args()
 
+    splash_named = named(args.root, SPLASH_SOURCES)
     front_named = named(args.root, FRONT_SOURCES)
     later_named = named(args.root, LATER_SOURCES) - front_named
 
@@ -85,17 +92,20 @@ def main():
     for name in files:
         with open(os.path.join(args.assets, name), 'rb') as f:
             data = f.read()
-        entry = contents.setdefault(digest(data), {'data': data, 'names': [], 'later': True})
+        entry = contents.setdefault(digest(data), {'data': data, 'names': [], 'later': True, 'splash': False})
         entry['names'].append(name)
         entry['later'] = entry['later'] and later(name)
+        entry['splash'] = entry['splash'] or name in splash_named
+    for entry in contents.values():
+        entry['part'] = 'splash' if entry['splash'] else 'rest' if entry['later'] else 'front'
 
     packs = {}
     index = []
-    for part in ('front', 'rest'):
+    for part in ('splash', 'front', 'rest'):
         blob = bytearray()
         for key in sorted(contents, key=lambda k: contents[k]['names'][0]):
             entry = contents[key]
-            if entry['later'] != (part == 'rest'):
+            if entry['part'] != part:
                 continue
             offset = len(blob)
             blob += entry['data']
@@ -167,13 +177,13 @@ def main():
     # What an older build left: its hashed files, and the single pack it had.
     for name in os.listdir(out):
         full = os.path.join(out, name)
-        stale = re.match(r'^(makeover|front|rest)\.[0-9a-f]{12}\.(js|wasm|pack)$', name) or \
+        stale = re.match(r'^(makeover|splash|front|rest)\.[0-9a-f]{12}\.(js|wasm|pack)$', name) or \
             name in ('pack.data', 'pack.js', 'makeover.js', 'makeover.wasm')
         if stale and name not in produced and os.path.isfile(full):
             os.remove(full)
     total = sum(len(d) for d in packs.values())
-    print('makeover page: build %s, pack %d B in %d files (%d contents): front %d B, rest %d B' %
-          (build_id, total, len(files), len(contents), len(packs['front']), len(packs['rest'])))
+    print('makeover page: build %s, pack %d B in %d files (%d contents): splash %d B, front %d B, rest %d B' %
+          (build_id, total, len(files), len(contents), len(packs['splash']), len(packs['front']), len(packs['rest'])))
     return 0
 
 
