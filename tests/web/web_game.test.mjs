@@ -104,18 +104,21 @@ test('the browser game', async (t) => {
   await t.test('the canvas shows what the headless runner shows at that frame', () => againstHeadless('dressup'));
 
   await t.test('a lost WebGL context: the game waits, and shows the scene again once it is back', async () => {
-    const lost = page.waitForEvent('console', {predicate: (m) => /lost its WebGL context/.test(m.text()), timeout: 5000});
-    await page.evaluate(() => {
-      window.loseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+    // The extension takes the context away and gives it back as a browser does.
+    await page.evaluate(() => new Promise((done) => {
+      const canvas = document.getElementById('canvas');
+      window.loseContext = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+      canvas.addEventListener('webglcontextlost', () => setTimeout(done, 0), {once: true});
       window.loseContext.loseContext();
-    });
-    await lost;
+    }));
     const at = (await s.state()).time;
     await page.waitForTimeout(400);
     assert.equal((await s.state()).time, at, 'no game time passes with nothing to draw on');
-    const back = page.waitForEvent('console', {predicate: (m) => /WebGL context is back/.test(m.text()), timeout: 5000});
-    await page.evaluate(() => window.loseContext.restoreContext());
-    await back;
+    await page.evaluate(() => new Promise((done) => {
+      document.getElementById('canvas').addEventListener('webglcontextrestored', () => setTimeout(done, 0), {once: true});
+      window.loseContext.restoreContext();
+    }));
+    assert.equal(s.lines(/lost its WebGL context/).length, 1);
     await s.waitTime(at + 0.5);
     await againstHeadless('restored');
   });
