@@ -45,6 +45,9 @@ class WebGame {
     void mouse(int phase, float cssX, float cssY);
     void back();
     void setHidden(bool hidden);
+    // The browser took the canvas's WebGL away, or gave it back (every texture gone).
+    void contextLost();
+    void contextRestored();
 
     // For checks from outside the page.
     std::string stateJson();
@@ -82,6 +85,9 @@ class WebGame {
     bool paused_ = false;
     bool hidden_ = false;
     bool firstFrameShown_ = false;
+    bool contextLost_ = false;
+    std::string sceneClass_; // the running scene's, and the game time it came at
+    double sceneSince_ = 0;
 };
 
 } // namespace web

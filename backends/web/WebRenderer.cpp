@@ -12,6 +12,7 @@
 #include <iostream>
 
 extern "C" {
+int makeover_asset_pending(const char* path);
 int makeover_picture_request(const char* path);
 int makeover_picture_state(int handle, int* width, int* height);
 char* makeover_picture_failure(int handle);
@@ -155,6 +156,10 @@ WebRenderer::Picture& WebRenderer::picture(const std::string& name, bool& waitin
     if (fresh) budget_.hold(name, 0);
     if (p.done) return p;
     if (!p.handle) {
+        if (makeover_asset_pending(assets_.path(name).c_str())) {
+            waiting = true; // still on its way with the rest of the pack
+            return p;
+        }
         if (!assets_.check(name, "picture", eng::PictureInfo::kMaxFileBytes)) {
             p.done = true;
             return p;

@@ -100,6 +100,11 @@ mergeInto(LibraryManager.library, {
     },
 
     buffer: function(path) {
+      var pending = Module['makeoverPending'];
+      if (pending && pending(path)) {
+        // Of a later part of the pack, still on its way.
+        return Module['makeoverArrival'](path).then(function() { return MakeoverAudio.buffer(path); });
+      }
       if (!(path in MakeoverAudio.buffers)) {
         var bytes;
         try {
@@ -111,10 +116,14 @@ mergeInto(LibraryManager.library, {
         }
         var data = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
         MakeoverAudio.buffers[path] = new Promise(function(resolve) {
-          MakeoverAudio.context.decodeAudioData(data, resolve, function(e) {
+          var fail = function(e) {
             MakeoverAudio.report(path, e && e.message ? e.message : 'not a sound this browser decodes');
             resolve(null);
-          });
+          };
+          // Current browsers also reject the promise they return: caught as well, it
+          // is the same one failure, said once.
+          var decoding = MakeoverAudio.context.decodeAudioData(data, resolve, fail);
+          if (decoding && typeof decoding.catch === 'function') decoding.catch(fail);
         });
       }
       return MakeoverAudio.buffers[path];
