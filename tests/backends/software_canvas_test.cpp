@@ -93,6 +93,26 @@ class SoftwareCanvasTest : public ::testing::Test {
         return texels;
     }
 
+    // Rows of every kind a row of a picture has: transparent gaps short and long,
+    // opaque stretches short and long, edges of every opacity; each row shifted.
+    static constexpr int kStretchW = 96, kStretchH = 12;
+    static std::vector<std::array<std::uint8_t, 4>> stretches() {
+        std::vector<std::array<std::uint8_t, 4>> texels;
+        for (int y = 0; y < kStretchH; ++y)
+            for (int x = 0; x < kStretchW; ++x) {
+                const int k = (x + y * 7) % 48;
+                const std::uint8_t a = k < 3    ? 0   // a short gap
+                                       : k < 23 ? 255 // a long opaque stretch
+                                       : k < 30 ? static_cast<std::uint8_t>(k * 37 % 256) // edges
+                                       : k < 40 ? 0                                       // a long gap
+                                       : k < 45 ? 255 // a short opaque one
+                                                : 128;
+                texels.push_back({static_cast<std::uint8_t>(x * 11), static_cast<std::uint8_t>(200 - y * 9),
+                                  static_cast<std::uint8_t>((x * y) % 256), a});
+            }
+        return texels;
+    }
+
     static void SetUpTestSuite() {
         dir = fs::temp_directory_path() / ("software_canvas_test_" + std::to_string(getpid()));
         fs::create_directories(dir);
@@ -106,6 +126,7 @@ class SoftwareCanvasTest : public ::testing::Test {
         // tools leave them): one in the middle, one against the top and left edges.
         writePicture("middle.png", 24, 20, overlay(24, 20, 6, 4, 12, 10));
         writePicture("corner.png", 24, 20, overlay(24, 20, 0, 0, 9, 7));
+        writePicture("stretches.png", kStretchW, kStretchH, stretches());
         std::ofstream(dir / "broken.png") << "not a picture at all";
         // Whole files whose data is damaged: a PNG whose image data fails its checksum,
         // a JPEG whose scan stops half-way at an end marker.
@@ -213,31 +234,107 @@ TEST_F(SoftwareCanvasTest, TrimmedPicturesDrawExactlyAsTheWholePicture) {
         {"part of it, as a bar shows", {12, 0, 0, 12, 90, 280}, {0, 0, 0.55f, 1}, plain, false},
         {"a part inside its box", {12, 0, 0, 12, 90, 280}, {0.3f, 0.25f, 0.6f, 0.7f}, plain, false},
     };
+    // Half size, where every picture is scaled, and full size, where some are at their own.
     SoftwareCanvas whole(*textures, 320, 548), trimmed(*textures, 320, 548);
     whole.setTrimming(false);
-    for (const char* picture : {"middle.png", "corner.png"})
-        for (const Case& k : cases) {
-            // Over a background, so that blending shows too.
-            DrawQuad q;
-            q.picture = picture;
-            q.transform = k.transform;
-            q.u0 = k.uv[0], q.v0 = k.uv[1], q.u1 = k.uv[2], q.v1 = k.uv[3];
-            q.size = {24 * std::fabs(q.u1 - q.u0), 20 * std::fabs(q.v1 - q.v0)};
-            q.color = k.color;
-            q.additive = k.additive;
-            DrawList list{{fill(kScreen, {0.2f, 0.5f, 0.7f, 1}), q}};
-            whole.render(list);
-            trimmed.render(list);
-            long differ = 0, drawn = 0;
-            for (std::size_t i = 0; i < whole.pixels().size(); i += 4) {
-                if (whole.pixels()[i] != 51 || whole.pixels()[i + 1] != 128) ++drawn;
-                for (int ch = 0; ch < 3; ++ch)
-                    if (whole.pixels()[i + ch] != trimmed.pixels()[i + ch]) ++differ;
+    for (int side : {320, 640})
+        for (const char* picture : {"middle.png", "corner.png"})
+            for (const Case& k : cases) {
+                whole.reshape(side, side * 1096 / 640, SoftwareCanvas::Order::Rgba);
+                trimmed.reshape(side, side * 1096 / 640, SoftwareCanvas::Order::Rgba);
+                // Over a background, so that blending shows too.
+                DrawQuad q;
+                q.picture = picture;
+                q.transform = k.transform;
+                q.u0 = k.uv[0], q.v0 = k.uv[1], q.u1 = k.uv[2], q.v1 = k.uv[3];
+                q.size = {24 * std::fabs(q.u1 - q.u0), 20 * std::fabs(q.v1 - q.v0)};
+                q.color = k.color;
+                q.additive = k.additive;
+                DrawList list{{fill(kScreen, {0.2f, 0.5f, 0.7f, 1}), q}};
+                whole.render(list);
+                trimmed.render(list);
+                long differ = 0, drawn = 0;
+                for (std::size_t i = 0; i < whole.pixels().size(); i += 4) {
+                    if (whole.pixels()[i] != 51 || whole.pixels()[i + 1] != 128) ++drawn;
+                    for (int ch = 0; ch < 3; ++ch)
+                        if (whole.pixels()[i + ch] != trimmed.pixels()[i + ch]) ++differ;
+                }
+                EXPECT_EQ(differ, 0) << picture << ", " << k.what << ", " << side;
+                EXPECT_GT(drawn, 4) << picture << ", " << k.what << ", " << side;
             }
-            EXPECT_EQ(differ, 0) << picture << ", " << k.what;
-            EXPECT_GT(drawn, 4) << picture << ", " << k.what;
-        }
     EXPECT_LT(trimmed.pictureBytes(), whole.pictureBytes() / 3);
+}
+
+// At its own size a picture's texels are copied or blended a row at a time, its
+// transparent stretches skipped: each pixel still shows its texel over what is below
+// (or between two texels, half-way between rows), in either byte order, into a frame
+// of its own or one whose rows lie further apart.
+TEST_F(SoftwareCanvasTest, PicturesAtTheirOwnSizeShowTheirTexels) {
+    const auto texels = stretches();
+    const Color4 background{0.2f, 0.5f, 0.7f, 1};
+    struct Case {
+        const char* what;
+        float y;     // design y of the picture's bottom edge
+        Color4 tint; // and opacity
+        bool additive;
+    };
+    const Case cases[] = {
+        {"in place", 500, {1, 1, 1, 1}, false},
+        {"half-way between rows", 500.5f, {1, 1, 1, 1}, false},
+        {"tinted and faded", 500, {1, 0.5f, 0.25f, 0.6f}, false},
+        {"added", 500, {1, 1, 1, 1}, true},
+    };
+    for (SoftwareCanvas::Order order : {SoftwareCanvas::Order::Rgba, SoftwareCanvas::Order::Bgra})
+        for (const Case& k : cases) {
+            const std::string what =
+                std::string(k.what) + (order == SoftwareCanvas::Order::Bgra ? ", BGRA" : "");
+            DrawQuad q = placed("stretches.png", {100, k.y, kStretchW, kStretchH}, k.tint);
+            q.additive = k.additive;
+            const DrawList list{{fill(kScreen, background), q}};
+            SoftwareCanvas c(*textures, 640, 1096, order);
+            c.render(list);
+            // The same frame into rows of a window's surface, with room at their ends.
+            const std::size_t pitch = 640 * 4 + 36;
+            std::vector<std::uint8_t> surface(pitch * 1096, 7);
+            c.render(list, surface.data(), pitch);
+            const int top = 1096 - static_cast<int>(std::ceil(k.y)) - kStretchH;
+            long off = 0, elsewhere = 0;
+            for (int py = top - 2; py < top + kStretchH + 2; ++py)
+                for (int px = 98; px < 100 + kStretchW + 2; ++px) {
+                    // What the pixel shows: where its centre falls in the quad (its bottom
+                    // edge in, its top out, as design y goes up), texel rows weighed by how
+                    // near it is to each, the edge rows held to the last.
+                    const float topEdge = 1096 - k.y - kStretchH, centre = py + 0.5f;
+                    const bool inside = centre > topEdge && centre <= topEdge + kStretchH;
+                    const float ty = std::clamp(centre - topEdge - 0.5f, 0.f, kStretchH - 1.f);
+                    float expected[3];
+                    for (int ch = 0; ch < 3; ++ch) {
+                        float premul = 0, alpha = 0;
+                        const int x = px - 100;
+                        for (int j : {int(std::floor(ty)), int(std::floor(ty)) + 1}) {
+                            const float w = 1 - std::fabs(ty - j);
+                            if (!inside || x < 0 || x >= kStretchW || j >= kStretchH || w <= 0) continue;
+                            const auto& t = texels[j * kStretchW + x];
+                            premul += w * t[3] * t[ch] / 255.f;
+                            alpha += w * t[3];
+                        }
+                        const float tint[3] = {k.tint.r, k.tint.g, k.tint.b};
+                        const float below = (&background.r)[ch] * 255;
+                        const float src = premul * tint[ch] * k.tint.a;
+                        expected[ch] = k.additive ? std::min(255.f, below + src)
+                                                  : src + below * (1 - alpha * k.tint.a / 255.f);
+                    }
+                    const std::uint8_t* p = &c.pixels()[(py * 640 + px) * 4];
+                    const bool bgra = order == SoftwareCanvas::Order::Bgra;
+                    const int got[3] = {p[bgra ? 2 : 0], p[1], p[bgra ? 0 : 2]};
+                    for (int ch = 0; ch < 3; ++ch)
+                        if (std::fabs(got[ch] - expected[ch]) > 2) ++off;
+                    if (p[3] != 255 || !std::equal(p, p + 4, &surface[py * pitch + px * 4])) ++elsewhere;
+                }
+            EXPECT_EQ(off, 0) << what;
+            EXPECT_EQ(elsewhere, 0) << what << ": the frame into the surface differs, or is not opaque";
+            EXPECT_EQ(surface[640 * 4], 7) << what << ": a row's end past the frame was written";
+        }
 }
 
 TEST_F(SoftwareCanvasTest, UvSubRectangleShowsOnlyThatPartWithoutBleeding) {
