@@ -5,6 +5,8 @@
 # build-fuzz/artifacts/<target>/: fix the fault, then keep the input in the corpus.
 #   MAKEOVER_FUZZ_SECONDS  seconds per target (default 30)
 #   MAKEOVER_FUZZ_TARGETS  which targets (default: all)
+#   MAKEOVER_FUZZ_PACK     an asset pack made already (e.g. build-test/assets) to take the
+#                          seeds from; without it build-fuzz makes its own
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
@@ -14,16 +16,22 @@ targets=${MAKEOVER_FUZZ_TARGETS:-"fonts_fuzz pictures_fuzz particles_fuzz script
 . "$root/tools/configure.sh"
 CC=clang CXX=clang++ configure_tree "$root" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAKEOVER_WERROR=ON \
   -DMAKEOVER_FUZZ=ON
-cmake --build "$build" -j"${MAKEOVER_JOBS:-$(nproc)}" --target fuzz_targets assets_pack
+pack=${MAKEOVER_FUZZ_PACK:-}
+if [ -n "$pack" ]; then
+  cmake --build "$build" -j"${MAKEOVER_JOBS:-$(nproc)}" --target fuzz_targets
+else
+  cmake --build "$build" -j"${MAKEOVER_JOBS:-$(nproc)}" --target fuzz_targets assets_pack
+  pack="$build/assets"
+fi
 
 # Seeds: real files of each kind, small enough to mutate quickly.
 seeds="$build/seeds"
 rm -rf "$seeds"
 mkdir -p "$seeds"/{fonts_fuzz,pictures_fuzz,particles_fuzz,script_fuzz}
-cp "$build"/assets/f_*.ttf "$build"/assets/f_*.otf "$seeds/fonts_fuzz/"
-find "$build/assets" -name '*.png' -size -3k | head -n 8 | xargs -I{} cp {} "$seeds/pictures_fuzz/"
-cp "$build"/assets/sp_bg.jpg "$seeds/pictures_fuzz/"
-find "$build/assets" -name '*.plist' -exec cp {} "$seeds/particles_fuzz/" \;
+cp "$pack"/f_*.ttf "$pack"/f_*.otf "$seeds/fonts_fuzz/"
+find "$pack" -name '*.png' -size -3k | sort | head -n 8 | xargs -I{} cp {} "$seeds/pictures_fuzz/"
+cp "$pack"/sp_bg.jpg "$seeds/pictures_fuzz/"
+find "$pack" -name '*.plist' -exec cp {} "$seeds/particles_fuzz/" \;
 cp "$root"/tests/scenarios/*.txt "$seeds/script_fuzz/"
 
 status=0
