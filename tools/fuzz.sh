@@ -34,21 +34,35 @@ cp "$pack"/sp_bg.jpg "$seeds/pictures_fuzz/"
 find "$pack" -name '*.plist' -exec cp {} "$seeds/particles_fuzz/" \;
 cp "$root"/tests/scenarios/*.txt "$seeds/script_fuzz/"
 
-status=0
-for t in $targets; do
-  work="$build/corpus/$t"
-  artifacts="$build/artifacts/$t"
+# One target on each processor at a time (libFuzzer runs in one thread): each still
+# has its full time.
+fuzz_one() {
+  local t=$1 work="$build/corpus/$1" artifacts="$build/artifacts/$1" log="$build/$1.log"
   mkdir -p "$work" "$artifacts"
-  log="$build/$t.log"
   if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "$work" "$root/tests/fuzz/corpus/$t" "$seeds/$t" >"$log" 2>&1; then
     result="0 crashes"
   else
     result="CRASHED, input in $artifacts/ (log $log)"
-    status=1
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-  echo "$t: ${runs:-?} runs in ${seconds} s, $result"
+  echo "$t: ${runs:-?} runs in ${seconds} s, $result" >"$build/$t.result"
+  [ "$result" = "0 crashes" ]
+}
+
+at_once=${MAKEOVER_JOBS:-$(nproc)}
+pids=()
+status=0
+for t in $targets; do
+  rm -f "$build/$t.result"
+  if [ ${#pids[@]} -ge "$at_once" ]; then
+    wait "${pids[0]}" || status=1
+    pids=("${pids[@]:1}")
+  fi
+  fuzz_one "$t" &
+  pids+=($!)
 done
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+for t in $targets; do cat "$build/$t.result"; done
 exit $status

@@ -6,6 +6,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+# A few tests mostly wait (a recorded session's clicks, kill -9 moments, a store's lock):
+# two more at once keep the processors busy meanwhile.
+test_jobs=$((jobs + 2))
 "$root/tools/deps.sh" test
 . "$root/tools/configure.sh"
 
@@ -26,7 +29,7 @@ phase "build (warnings are errors)"
 configure_tree "$root" "$root/build-test" -DCMAKE_BUILD_TYPE=Debug -DMAKEOVER_WERROR=ON
 cmake --build "$root/build-test" -j"$jobs"
 phase "tests"
-ctest --test-dir "$root/build-test" --output-on-failure -j"$jobs"
+ctest --test-dir "$root/build-test" --output-on-failure -j"$test_jobs"
 
 phase "the browser game: build"
 MAKEOVER_ASSET_GENERATOR="$root/build-test/asset_tools/generate_assets" "$root/tools/web.sh"
@@ -40,7 +43,7 @@ configure_tree "$root" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DMAKEOVER_WE
 cmake --build "$root/build-asan" -j"$jobs"
 phase "tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
+  ctest --test-dir "$root/build-asan" --output-on-failure -j"$test_jobs"
 
 phase "fuzzing, ${MAKEOVER_FUZZ_SECONDS:-30} s a target"
 # Its seeds come from the pack the first build made.
