@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 bool toInt(const std::string& s, long long lo, long long hi, long long& out) {
@@ -16,7 +17,44 @@ bool toInt(const std::string& s, long long lo, long long hi, long long& out) {
         return false;
     }
 }
+struct ModeRow {
+    Mode mode;
+    const char* name;
+    bool window; // runs in makeover-window (SDL: the window, the mixer)
+    bool (*chosen)(const Options&);
+};
+
+// Which mode the options choose (the first row that matches) and where it runs.
+// A new mode is a row here and a case in main.cpp.
+const ModeRow kModes[] = {
+    {Mode::Help, "help", false, [](const Options& o) { return o.help; }},
+    {Mode::Headless, "headless", false, [](const Options& o) { return o.headless; }},
+    {Mode::CheckPack, "pack check", true, [](const Options& o) { return !o.checkPack.empty(); }},
+    {Mode::Bench, "bench", true, [](const Options& o) { return !o.bench.empty(); }},
+    {Mode::Script, "script", true, [](const Options& o) { return !o.script.empty(); }},
+    {Mode::Play, "play", true, [](const Options&) { return true; }},
+};
+
+const ModeRow& rowOf(Mode mode) {
+    for (const ModeRow& row : kModes)
+        if (row.mode == mode) return row;
+    return kModes[std::size(kModes) - 1];
+}
 } // namespace
+
+Mode modeOf(const Options& opt) {
+    for (const ModeRow& row : kModes)
+        if (row.chosen(opt)) return row.mode;
+    return Mode::Play;
+}
+
+const char* modeName(Mode mode) {
+    return rowOf(mode).name;
+}
+
+bool needsWindow(Mode mode) {
+    return rowOf(mode).window;
+}
 
 std::string usage() {
     return "usage: makeover [--data PATH] [--assets DIR] [--seed N] [--record FILE] [--pictures DIR] "

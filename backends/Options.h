@@ -25,6 +25,23 @@ struct Options {
     int fps = 60;
 };
 
+// What the command line asks for. The first row of kModes (Options.cpp) whose test the
+// options pass is the mode; the same table says which modes need the window program.
+enum class Mode {
+    Help,      // --help
+    Headless,  // --headless --script FILE: the scenario runner, no window, no sound
+    CheckPack, // --check-pack DIR: the pack read against the manifest (its sounds by the mixer)
+    Bench,     // --bench SCENE: the frame benchmark in the window
+    Script,    // --script FILE: a scenario drives the window
+    Play,      // the game in a window
+};
+Mode modeOf(const Options& opt);
+const char* modeName(Mode mode);
+// The mode opens a window or the sound mixer: it runs in makeover-window, the program
+// beside makeover that links SDL. Everything else runs in makeover itself, which loads
+// no SDL or audio library and so starts in a few milliseconds.
+bool needsWindow(Mode mode);
+
 // Fills `out`; false with a one-line reason for a malformed command line.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
 std::string usage();

@@ -63,8 +63,8 @@ TEST(PackWatch, ReplacedPictureShowsAtOnceAndABrokenOneKeepsIt) {
                              " " + bg + "; sleep 0.7; cp " + (dir / "broken.jpg").string() + " " + bg +
                              "; sleep 1.5; " + capture + "broken.png; kill -TERM $pid; wait $pid";
     testsupport::CommandResult r = testsupport::runCommand(
-        "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 xvfb-run -a -s '-screen 0 "
-        "720x1200x24' bash -c '" +
+        "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 " MAKEOVER_TESTS_DIR
+        "/desktop/on_display.sh bash -c '" +
         play + "'");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_LT(magenta(dir / "before.png"), 0.001) << r.output;

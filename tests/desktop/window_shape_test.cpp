@@ -83,9 +83,10 @@ TEST(WindowShapeOnDisplay, ResizedItKeepsItsProportionAndFullScreenComesAndGoes)
            "xdotool key alt+Return; sleep 0.7; echo altback $(size)\n"
            "xdotool key m; sleep 0.3\n"
            "kill $pid; wait $pid; echo exit $?\n";
-    auto r = testsupport::runCommand("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 "
-                                     "xvfb-run -a -s '-screen 0 720x1200x24' bash " +
-                                     (dir / "drive.sh").string());
+    auto r = testsupport::runCommand(
+        "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 " MAKEOVER_TESTS_DIR
+        "/desktop/on_display.sh bash " +
+        (dir / "drive.sh").string());
     ASSERT_EQ(r.status, 0) << r.output;
     for (const char* line : {"start 640x1096", "narrower 292x500", "taller 584x1000", "full 720x1200",
                              "back 584x1000", "altfull 720x1200", "altback 584x1000", "exit 0"})

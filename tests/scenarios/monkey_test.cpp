@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +29,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -128,9 +132,11 @@ class Monkey : public ::testing::Test {
     }
 
     // One launch of the game: the setup lines, then events [from, from + count), a dump after each.
-    Session launch(const std::vector<std::string>& setup, const std::vector<Event>& events, std::size_t from,
-                   std::size_t count, const fs::path& data, std::uint32_t seed) {
-        const fs::path script = dir_ / "session.txt", errors = dir_ / "errors.txt";
+    // `name` keeps the files of scripts played at once apart.
+    Session launch(const std::string& name, const std::vector<std::string>& setup,
+                   const std::vector<Event>& events, std::size_t from, std::size_t count,
+                   const fs::path& data, std::uint32_t seed) const {
+        const fs::path script = dir_ / (name + "-session.txt"), errors = dir_ / (name + "-errors.txt");
         {
             std::ofstream out(script);
             for (const auto& line : setup) out << line << "\n";
@@ -155,34 +161,70 @@ class Monkey : public ::testing::Test {
     fs::path dir_;
 };
 
-TEST_F(Monkey, TwentyScriptsOverTheWholeGame) {
+// What one script's launches came to.
+struct ScriptRun {
+    int launches = 0, dumps = 0;
+    std::vector<std::string> failures;
     std::map<std::string, int> seen;
-    int launches = 0, dumps = 0, failures = 0;
-    for (int n = 0; n < kScripts; ++n) {
-        SCOPED_TRACE("script " + std::to_string(n));
+};
+
+// The processors this test may use: the scripts are played that many at once.
+unsigned processors() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+}
+
+TEST_F(Monkey, TwentyScriptsOverTheWholeGame) {
+    auto play = [this](int n) {
+        ScriptRun run;
         std::mt19937 random(2000 + n);
         std::vector<std::string> setup;
         if (n % 2 == 1) setup = {"set coin " + std::to_string(random() % 41), "set COINS 0", "set ARRVAL 7"};
         const std::vector<Event> events = monkeyEvents(random, kEvents);
-        const fs::path data = dir_ / ("script-" + std::to_string(n) + ".db");
+        const std::string name = "script-" + std::to_string(n);
+        const fs::path data = dir_ / (name + ".db");
 
         for (std::size_t at = 0; at < events.size();) {
             const std::size_t count = std::min<std::size_t>(kSessionEvents, events.size() - at);
-            Session s = launch(at == 0 ? setup : std::vector<std::string>{}, events, at, count, data,
-                               static_cast<std::uint32_t>(n * 100 + launches));
-            ++launches;
-            dumps += s.dumps;
-            for (const auto& [scene, times] : s.seen) seen[scene] += times;
+            Session s = launch(name, at == 0 ? setup : std::vector<std::string>{}, events, at, count, data,
+                               static_cast<std::uint32_t>(n * 100 + run.launches));
+            ++run.launches;
+            run.dumps += s.dumps;
+            for (const auto& [scene, times] : s.seen) run.seen[scene] += times;
             const bool ok = s.status == 0 && s.dumps == static_cast<int>(count) && s.broken.empty();
             if (!ok) {
-                ++failures;
-                ADD_FAILURE() << "launch at event " << at << ": exit " << s.status << ", " << s.dumps
-                              << " of " << count << " dumps\n"
-                              << (s.broken.empty() ? "" : s.broken.front() + "\n")
-                              << s.errors.substr(0, 4000);
+                std::ostringstream failure;
+                failure << "launch at event " << at << ": exit " << s.status << ", " << s.dumps << " of "
+                        << count << " dumps\n"
+                        << (s.broken.empty() ? "" : s.broken.front() + "\n") << s.errors.substr(0, 4000);
+                run.failures.push_back(failure.str());
             }
             // After the game has ended, the player starts it again.
             at += s.endedAt > 0 ? static_cast<std::size_t>(s.endedAt) : count;
+        }
+        return run;
+    };
+    // The scripts are apart (each its own settings file and seeds): several play at once.
+    std::vector<ScriptRun> runs(kScripts);
+    std::atomic<int> next{0};
+    std::vector<std::thread> players;
+    for (unsigned t = 0; t < std::min(processors(), 4u); ++t)
+        players.emplace_back([&] {
+            for (int n; (n = next++) < kScripts;) runs[n] = play(n);
+        });
+    for (std::thread& player : players) player.join();
+
+    std::map<std::string, int> seen;
+    int launches = 0, dumps = 0, failures = 0;
+    for (int n = 0; n < kScripts; ++n) {
+        SCOPED_TRACE("script " + std::to_string(n));
+        launches += runs[n].launches;
+        dumps += runs[n].dumps;
+        for (const auto& [scene, times] : runs[n].seen) seen[scene] += times;
+        for (const std::string& failure : runs[n].failures) {
+            ++failures;
+            ADD_FAILURE() << failure;
         }
     }
 
