@@ -2,6 +2,7 @@
 
 #include "app/PlayerSettings.h"
 #include "app/SceneFactory.h"
+#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "scenes/front/Scene_Splash.h"
@@ -17,6 +18,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0 / 60);
     // The player's switches hold from the first sound.
     app::applySoundSettings();
+    // The music tracks are read whole once before they stream: here, before the first
+    // frame, rather than in the frame the home scene starts one.
+    for (const char* track : {"m_bg.mp3", "miniGames/mg_bg.mp3"}) eng::Engine::get().audio().prepare(track);
     director.runWithScene(Scene_Splash::createScene());
     return true;
 }

@@ -49,6 +49,10 @@ const Audio::Source& Audio::source(const std::string& file) {
     return it->second;
 }
 
+void Audio::prepare(const std::string& file) {
+    if (device_ && assets_.exists(file)) device_->prepare(assets_.path(file));
+}
+
 int playSound(const std::string& file) {
     return Engine::get().audio().play(file);
 }

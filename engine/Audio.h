@@ -28,6 +28,9 @@ class Audio {
   public:
     Audio(AudioDevice* device, Assets& assets, std::function<double()> clock);
     int play(const std::string& file, bool loop = false, float volume = 1.0f);
+    // The device gets a file ready before its first play (the music tracks, before
+    // the first frame); nothing is logged or reported.
+    void prepare(const std::string& file);
     void stop(int id);
     // Every play and stop, in order: whole after keepFullLog(), else the latest.
     const std::vector<SoundEvent>& log() const { return log_.items(); }

@@ -18,6 +18,9 @@ class AudioDevice {
     // is not a failure.
     virtual bool play(int id, const std::string& path, bool loop, float volume, std::string& why) = 0;
     virtual void stop(int id) = 0;
+    // Gets a file ready ahead of its first play (read, decoded, checked), so that play
+    // costs its frame nothing. Reports nothing: a file that cannot be had is told at play.
+    virtual void prepare(const std::string& /*path*/) {}
 };
 
 class NullAudioDevice : public AudioDevice {

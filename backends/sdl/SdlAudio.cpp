@@ -112,23 +112,30 @@ void SdlAudio::stopTrack() {
     musicId_ = -1;
 }
 
+void SdlAudio::prepare(const std::string& path) {
+    if (open_) probeTrack(path);
+}
+
+void SdlAudio::probeTrack(const std::string& path) {
+    if (cleanTracks_.count(path) || damagedTracks_.count(path)) return;
+    Decoded d = load(path);
+    // Decoded whole anyway: its peak, for the mix.
+    peaks_[path] = MixGain::peakOf(d.chunk, format_);
+    if (d.chunk && !d.why.empty()) {
+        damagedTracks_.emplace(path, d);
+    } else {
+        if (d.chunk) Mix_FreeChunk(d.chunk);
+        cleanTracks_[path] = true;
+    }
+}
+
 bool SdlAudio::playTrack(int id, const std::string& path, float volume, std::string& why) {
     stopTrack();
     musicPath_ = path;
     musicVolume_ = volume;
     // The first time a track plays it is decoded once, its decoder's lines held back:
     // streamed, a damaged track would have them printed at every round.
-    if (!cleanTracks_.count(path) && !damagedTracks_.count(path)) {
-        Decoded d = load(path);
-        // Decoded whole anyway: its peak, for the mix.
-        peaks_[path] = MixGain::peakOf(d.chunk, format_);
-        if (d.chunk && !d.why.empty()) {
-            damagedTracks_.emplace(path, d);
-        } else {
-            if (d.chunk) Mix_FreeChunk(d.chunk);
-            cleanTracks_[path] = true;
-        }
-    }
+    probeTrack(path);
     auto peak = peaks_.find(path);
     musicVoice_ = {peak != peaks_.end() ? peak->second : 1.0, volume};
     const int musicVolume = static_cast<int>(MixGain::musicVolume(musicVoice_) * MIX_MAX_VOLUME);

@@ -31,6 +31,9 @@ class SdlAudio : public eng::AudioDevice {
 
     bool play(int id, const std::string& path, bool loop, float volume, std::string& why) override;
     void stop(int id) override;
+    // A track is decoded whole once before it streams (its damage and its peak): done
+    // here, that costs no frame.
+    void prepare(const std::string& path) override;
     // The file changed on disk: decoded again for its next play, and the track playing
     // from it starts again from it. False with why when it does not decode: the old
     // sound stays.
@@ -47,6 +50,7 @@ class SdlAudio : public eng::AudioDevice {
     static Decoded load(const std::string& path);
     const Decoded& effect(const std::string& path);
     bool playTrack(int id, const std::string& path, float volume, std::string& why);
+    void probeTrack(const std::string& path);
     void stopTrack();
     void forgetChannel(int channel);
     // Sets every playing effect's volume (and the next one's, on `next`) for the mix.
