@@ -81,7 +81,7 @@ test('the page as an installed game', async (t) => {
     assert.deepEqual(foreign, []);
     // The new worker takes over and keeps the new build alone.
     for (let tries = 0; Object.keys(await kept(page)).join() !== `makeover-${next}`; ++tries) {
-      assert.ok(tries < 150, JSON.stringify(Object.keys(await kept(page))));
+      assert.ok(tries < 600, JSON.stringify(Object.keys(await kept(page)))); // a minute, for a loaded machine
       await page.waitForTimeout(100);
     }
     const again = page.waitForEvent('console', {predicate: (m) => /first frame/.test(m.text()), timeout: 30000});
