@@ -201,8 +201,10 @@ void Director::buildDrawList(DrawList& out) const {
             if (s.get() != scene) out.covered.push_back(s->serial());
         scene->visit(out, Affine{}, 1.0f);
     }
-    if (captionsShown_) {
-        if (!captions_) captions_ = std::make_unique<Captions>(Engine::get().assets(), Engine::get().fonts());
+    // Made with the services of the first scene shown with captions.
+    if (captionsShown_ && (captions_ || scene)) {
+        if (!captions_)
+            captions_ = std::make_unique<Captions>(scene->engine().assets(), scene->engine().fonts());
         captions_->annotate(out);
     }
 }

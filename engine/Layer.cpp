@@ -11,15 +11,15 @@ Layer::Layer() {
 }
 
 bool Layer::init() {
-    return Engine::current() != nullptr;
+    return hasEngine();
 }
 
 void Layer::listenForTouches(TouchListener listener) {
-    Engine::get().input().addTouchListener(this, std::move(listener));
+    engine().input().addTouchListener(this, std::move(listener));
 }
 
 void Layer::listenForKeys(KeyListener listener) {
-    Engine::get().input().addKeyListener(this, std::move(listener));
+    engine().input().addKeyListener(this, std::move(listener));
 }
 
 } // namespace eng

@@ -19,8 +19,8 @@ MenuItem::MenuItem(const std::string& normal, const std::string& pressed, Callba
 void MenuItem::setPictures(const std::string& normal, const std::string& pressed) {
     normal_ = normal;
     pressed_ = pressed.empty() ? normal : pressed;
-    setContentSize(Engine::get().textures().size(normal_));
-    Engine::get().textures().size(pressed_);
+    setContentSize(engine().textures().size(normal_));
+    engine().textures().size(pressed_);
 }
 
 void MenuItem::activate() {
@@ -41,7 +41,7 @@ bool MenuItem::hit(Vec2 world) const {
 
 void MenuItem::draw(DrawList& out, const Affine& world, float opacity) const {
     const std::string& pic = picture();
-    Size natural = Engine::get().textures().size(pic);
+    Size natural = engine().textures().size(pic);
     // A pressed picture of another size is centred on the item.
     Size s = contentSize();
     Affine m = world * Affine{1, 0, 0, 1, (s.width - natural.width) / 2, (s.height - natural.height) / 2};

@@ -212,7 +212,7 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
 }
 
 ParticleSystem::ParticleSystem(ParticleConfig config, std::string file)
-    : config_(std::move(config)), file_(std::move(file)), random_(Engine::get().random().next32()) {
+    : config_(std::move(config)), file_(std::move(file)), random_(engine().random().next32()) {
     normalise(config_);
     particles_.reserve(static_cast<std::size_t>(config_.maxParticles));
     schedule([this](double dt) { simulate(dt); }, 0, "particles");

@@ -24,10 +24,6 @@ const eng::Vec2 kCentre{320, 548};
 constexpr int kPopupZ = 500;
 constexpr double kCollectEvery = 0.2;
 
-eng::Settings& settings() {
-    return eng::Engine::get().settings();
-}
-
 // One button in a menu of its own, or added to `menu` when one is given.
 eng::MenuItem* addButton(eng::Node* parent, eng::Menu* menu, int menuZ, const std::string& normal,
                          const std::string& pressed, eng::Vec2 at, eng::MenuItem::Callback callback) {
@@ -296,7 +292,7 @@ void ActivityFrame::sparking() {
     sparkles_.front()->runAction(eng::sequence(eng::callFunc([this, first] {
                                                    for (eng::ParticleSystem* p : sparkles_) p->reset();
                                                    eng::playSound("m_sparking.mp3");
-                                                   int draw = eng::Engine::get().random().next();
+                                                   int draw = engine().random().next();
                                                    int n = first
                                                                ? kCheersFirst[draw % std::size(kCheersFirst)]
                                                                : kCheersOther[draw % std::size(kCheersOther)];

@@ -49,7 +49,7 @@ bool Scene_Spa::init() {
     buildNextButton({520, 968}, 1.0f, 2,
                     eng::sequence(eng::moveTo(0.3, {560, 968}), eng::moveTo(0.3, {540, 968})),
                     [this](eng::Node* sender) { menuCloseCallback(sender); });
-    coinCount = eng::Engine::get().settings().getInt(keys::kCoin, 0);
+    coinCount = engine().settings().getInt(keys::kCoin, 0);
     buildCompletionPopup(true);
     buildScene();
     later(1.0, [] { privateMessage("showSlot2"); });

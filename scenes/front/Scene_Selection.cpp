@@ -92,7 +92,7 @@ bool Scene_Selection::onTouchBegan(eng::Vec2 point) {
         eng::playSound(kVoices[i]);
         names_[i]->stopAllActions();
         names_[i]->runAction(eng::sequence(eng::delay(1.0), eng::callFunc([] { flow::toLoading(); })));
-        eng::Engine::get().settings().setInt(keys::kCharacter, i);
+        engine().settings().setInt(keys::kCharacter, i);
     }
     return true;
 }

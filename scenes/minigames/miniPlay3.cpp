@@ -45,7 +45,7 @@ std::unique_ptr<eng::Scene> miniPlay3::createScene() {
 }
 
 std::int32_t miniPlay3::randomBits(std::uint32_t mask) {
-    return static_cast<std::int32_t>(eng::Engine::get().random().next32() & mask);
+    return static_cast<std::int32_t>(engine().random().next32() & mask);
 }
 
 std::string miniPlay3::toolPicture(std::int32_t kind) {
@@ -84,7 +84,7 @@ bool miniPlay3::init() {
     touches.cancelled = [this](eng::Vec2 p) { onTouchEnded(p); };
     listenForTouches(std::move(touches));
 
-    bestScore_ = eng::Engine::get().settings().getInt(keys::kToolsBest, 0);
+    bestScore_ = engine().settings().getInt(keys::kToolsBest, 0);
     eng::addSprite(this, "miniGames/mg_bg_p.jpg", {320, 548}, 0);
 
     auto home = eng::MenuItem::create("miniGames/mg_Button_home.png", "miniGames/mg_Button_home_p.png",
@@ -229,7 +229,7 @@ void miniPlay3::gameOver() {
     dragFlag_ = 0;
     if (bestScore_ < score_) {
         bestScore_ = score_;
-        eng::Engine::get().settings().setInt(keys::kToolsBest, bestScore_);
+        engine().settings().setInt(keys::kToolsBest, bestScore_);
     }
     gameOverBg_->setVisible(true);
     if (failPlayed_ == 0) {
