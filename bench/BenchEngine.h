@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backends/native/NativeServices.h"
 #include "engine/Engine.h"
 
 namespace bench {
@@ -7,6 +8,7 @@ namespace bench {
 // An engine on the build's asset pack with a fixed seed, as every benchmark runs it.
 inline eng::EngineConfig engineConfig() {
     eng::EngineConfig c;
+    native::addNativeReaders(c.services);
     c.assetsDir = MAKEOVER_ASSETS_DIR;
     c.seed = 1;
     return c;

@@ -1,5 +1,6 @@
 // One frame of each item activity while an item flies onto the girl or the photo.
 
+#include "backends/native/NativeServices.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
@@ -30,6 +31,7 @@ void tap(eng::Director& d, eng::Vec2 p) {
 
 void frameWhileItemFlies(benchmark::State& state, const Activity& a) {
     eng::EngineConfig c;
+    native::addNativeReaders(c.services);
     c.assetsDir = MAKEOVER_ASSETS_DIR;
     c.seed = 1;
     eng::Engine engine(c);

@@ -6,7 +6,7 @@
 
 namespace eng {
 
-Audio::Audio(AudioDevice* device, Assets& assets, std::function<double()> clock)
+Audio::Audio(AudioDevice& device, Assets& assets, std::function<double()> clock)
     : device_(device), assets_(assets), clock_(std::move(clock)) {}
 
 int Audio::play(const std::string& file, bool loop, float volume) {
@@ -20,8 +20,7 @@ int Audio::play(const std::string& file, bool loop, float volume) {
         return id;
     }
     std::string why;
-    if (device_ && !device_->play(id, s.path, loop, volume, why))
-        assets_.reportProblem(file, "broken sound", why);
+    if (!device_.play(id, s.path, loop, volume, why)) assets_.reportProblem(file, "broken sound", why);
     return id;
 }
 
@@ -39,7 +38,7 @@ int playSound(const std::string& file) {
 void Audio::stop(int id) {
     log_.push({clock_(), "", false, id, true});
     if (id == loopId_) loopId_ = -1;
-    if (device_) device_->stop(id);
+    device_.stop(id);
 }
 
 } // namespace eng

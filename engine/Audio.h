@@ -25,7 +25,7 @@ struct SoundEvent {
 // track stops the looped track that plays (recorded like any other stop).
 class Audio {
   public:
-    Audio(AudioDevice* device, Assets& assets, std::function<double()> clock);
+    Audio(AudioDevice& device, Assets& assets, std::function<double()> clock);
     int play(const std::string& file, bool loop = false, float volume = 1.0f);
     void stop(int id);
     // Every play and stop, in order: whole after keepFullLog(), else the latest.
@@ -41,7 +41,7 @@ class Audio {
     // Looked up on disk at a file's first play only: effects play many times a scene.
     const Source& source(const std::string& file);
 
-    AudioDevice* device_;
+    AudioDevice& device_;
     Assets& assets_;
     std::function<double()> clock_;
     EventLog<SoundEvent> log_;

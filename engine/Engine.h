@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Services.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,32 +10,27 @@ namespace eng {
 
 class Assets;
 class Audio;
-class AudioDevice;
 class Director;
 class FontCache;
 class Input;
-class KeyValueStore;
-class NativeBridge;
 class PicturePreloader;
 class Platform;
 class Random;
 class Scheduler;
 class Settings;
 class TextureCache;
-class UrlOpener;
 
-// What a backend hands the engine. The engine does not own these.
+// What a backend hands the engine: the platform's pieces in `services` (the engine
+// does not own them), the assets and the random seed.
 struct EngineConfig {
     std::string assetsDir = "assets";
-    KeyValueStore* store = nullptr;
-    AudioDevice* audioDevice = nullptr; // null: silence
-    UrlOpener* urlOpener = nullptr;     // null: addresses are only recorded
-    NativeBridge* bridge = nullptr;     // null: no native classes
+    Services services;
     std::uint32_t seed = 0;
 };
 
 // The one engine of the process: every service the game and the nodes reach.
-// Exactly one exists at a time; nodes find it through Engine::get().
+// Exactly one exists at a time. Nodes reach it through their scene (Node::engine());
+// Engine::get() serves the game's static helpers.
 class Engine {
   public:
     explicit Engine(const EngineConfig& config);
@@ -55,9 +52,11 @@ class Engine {
     Platform& platform() { return *platform_; }
     Assets& assets() { return *assets_; }
     PicturePreloader& preloader() { return *preloader_; }
+    // The platform's pieces the backend plugged in.
+    const Services& services() const { return services_; }
 
   private:
-    std::unique_ptr<KeyValueStore> ownStore_;
+    Services services_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Input> input_;

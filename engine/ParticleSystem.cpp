@@ -95,9 +95,10 @@ Color4 randomColor(Random& random, Color4 base, Color4 var) {
 
 } // namespace
 
-bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string& error) {
+bool parseParticlePlist(const PropertyListReader& reader, const std::string& xml, ParticleConfig& out,
+                        std::string& error) {
     std::vector<PropertyElement> dict;
-    if (!readPropertyList(xml, dict, error)) return false;
+    if (!reader.read(xml, dict, error)) return false;
 
     ParticleConfig c;
     double blendDestValue = -1;
@@ -184,7 +185,8 @@ bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string
 }
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
-    Assets& assets = Engine::get().assets();
+    Engine& engine = Engine::get();
+    Assets& assets = engine.assets();
     ParticleConfig dead;
     dead.maxParticles = 0;
     std::ifstream in(assets.path(plistFile), std::ios::binary);
@@ -196,7 +198,7 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
     text << in.rdbuf();
     ParticleConfig config;
     std::string why;
-    if (!parseParticlePlist(text.str(), config, why)) {
+    if (!parseParticlePlist(*engine.services().propertyLists, text.str(), config, why)) {
         assets.reportProblem(plistFile, "broken particle file", why);
         return std::make_unique<ParticleSystem>(dead, plistFile);
     }
@@ -206,7 +208,7 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
         // Authoring tools sometimes store their own absolute path: keep only the name.
         if (tex.is_absolute()) tex = tex.filename();
         config.texture = (fs::path(plistFile).parent_path() / tex).generic_string();
-        Engine::get().textures().size(config.texture); // reports a missing picture
+        engine.textures().size(config.texture); // reports a missing picture
     }
     return std::make_unique<ParticleSystem>(std::move(config), plistFile);
 }

@@ -1,6 +1,7 @@
 #include "backends/headless/HeadlessGame.h"
 
 #include "backends/headless/SoftwareCanvas.h"
+#include "backends/native/NativeServices.h"
 #include "backends/native/SqliteStore.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
@@ -30,8 +31,9 @@ HeadlessGame::HeadlessGame(const std::string& assetsDir, const std::string& data
     bridge_ = std::make_unique<RecordingBridge>();
     eng::EngineConfig config;
     config.assetsDir = assetsDir;
-    config.store = store_.get();
-    config.bridge = bridge_.get();
+    native::addNativeReaders(config.services);
+    config.services.store = store_.get();
+    config.services.bridge = bridge_.get();
     config.seed = seed;
     engine_ = std::make_unique<eng::Engine>(config);
 }

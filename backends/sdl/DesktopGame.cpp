@@ -6,6 +6,7 @@
 #include "automation/SessionRecorder.h"
 #include "automation/StateDump.h"
 #include "backends/native/DataPath.h"
+#include "backends/native/NativeServices.h"
 #include "backends/native/SqliteStore.h"
 #include "backends/sdl/BrowserOpener.h"
 #include "backends/sdl/GlProbe.h"
@@ -153,10 +154,11 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
         DesktopBridge bridge(config.verbose);
         eng::EngineConfig ec;
         ec.assetsDir = config.assetsDir;
-        ec.store = store.get();
-        ec.audioDevice = &audio;
-        ec.urlOpener = &opener;
-        ec.bridge = &bridge;
+        native::addNativeReaders(ec.services);
+        ec.services.store = store.get();
+        ec.services.sound = &audio;
+        ec.services.urlOpener = &opener;
+        ec.services.bridge = &bridge;
         ec.seed = config.seed;
         eng::Engine engine(ec);
         eng::Director& director = engine.director();

@@ -91,10 +91,12 @@ WebGame::WebGame(const std::string& assetsDir, std::uint32_t seed)
     : assetsDir_(assetsDir), hooks_(gameHooks(assetsDir)) {
     eng::EngineConfig config;
     config.assetsDir = assetsDir;
-    config.store = &store_;
-    config.audioDevice = &audio_;
-    config.urlOpener = &opener_;
-    config.bridge = &bridge_;
+    config.services.store = &store_;
+    config.services.sound = &audio_;
+    config.services.urlOpener = &opener_;
+    config.services.bridge = &bridge_;
+    config.services.pictures = &pictures_;
+    config.services.propertyLists = &propertyLists_;
     config.seed = seed;
     engine_ = std::make_unique<eng::Engine>(config);
     loop_ = std::make_unique<eng::GameLoop>(engine_->director());

@@ -1,4 +1,5 @@
 #include "backends/headless/SoftwareCanvas.h"
+#include "backends/native/NativePictureDecoder.h"
 
 #include "engine/Assets.h"
 #include "engine/TextureCache.h"
@@ -69,6 +70,7 @@ class SoftwareCanvasTest : public ::testing::Test {
   protected:
     static inline fs::path dir;
     static inline std::unique_ptr<Assets> assets;
+    static inline native::NativePictureDecoder decoder;
     static inline std::unique_ptr<TextureCache> textures;
 
     // Pictures are given as rows of colours, top row first; alpha may be < 255.
@@ -119,7 +121,7 @@ class SoftwareCanvasTest : public ::testing::Test {
         std::string jpg = readAll(dir / "whole.jpg");
         std::ofstream(dir / "cut_scan.jpg", std::ios::binary) << jpg.substr(0, jpg.size() / 2) << "\xff\xd9";
         assets = std::make_unique<Assets>(dir.string());
-        textures = std::make_unique<TextureCache>(*assets);
+        textures = std::make_unique<TextureCache>(*assets, decoder);
     }
     static void TearDownTestSuite() {
         textures.reset();

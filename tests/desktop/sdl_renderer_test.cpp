@@ -4,6 +4,7 @@
 
 #include "app/SceneFlow.h"
 #include "app/StoredKeys.h"
+#include "backends/native/NativeServices.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -51,6 +52,7 @@ class SdlRendererTest : public testing::Test {
         for (std::size_t i = 0; i < opaque.size(); i += 4) opaque[i + 1] = 40; // magenta, no alpha below 255
         ASSERT_TRUE(stbi_write_png((dir_ / "opaque.png").c_str(), 8, 8, 4, opaque.data(), 8 * 4));
         eng::EngineConfig config;
+        native::addNativeReaders(config.services);
         config.assetsDir = dir_.string();
         engine_ = std::make_unique<eng::Engine>(config);
     }
@@ -182,6 +184,7 @@ TEST(SdlRendererAhead, AnActivityShowsWithEveryPictureReady) {
     for (int girl = 0; girl < 4; ++girl) {
         SCOPED_TRACE(girl);
         eng::EngineConfig config;
+        native::addNativeReaders(config.services);
         config.assetsDir = MAKEOVER_ASSETS_DIR;
         eng::Engine engine(config);
         eng::Director& d = engine.director();

@@ -49,7 +49,7 @@ class AudioTest : public ::testing::Test {
         for (const char* f : {"music1.ogg", "music2.ogg", "tap.wav", "win.wav", "broken.wav"})
             std::ofstream(dir_ / f) << "x";
         assets_ = std::make_unique<Assets>(dir_.string());
-        audio_ = std::make_unique<Audio>(&device_, *assets_, [this] { return now_; });
+        audio_ = std::make_unique<Audio>(device_, *assets_, [this] { return now_; });
     }
     void TearDown() override {
         std::error_code ec;

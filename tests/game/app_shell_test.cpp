@@ -34,7 +34,7 @@ class PrivateMessageTest : public testing::TestWithParam<PlatformCase> {};
 TEST_P(PrivateMessageTest, CommandReachesWhatItNames) {
     AdBridge bridge;
     eng::EngineConfig config;
-    config.bridge = &bridge;
+    config.services.bridge = &bridge;
     eng::Engine engine(config);
     app::StoreLinks links;
     links.packageId = "com.example.game";
