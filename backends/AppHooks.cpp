@@ -2,6 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/StoreLinks.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
 
 AppHooks gameHooks(const std::string& assetsDir) {
     AppHooks hooks;
@@ -9,10 +11,13 @@ AppHooks gameHooks(const std::string& assetsDir) {
         app::setStoreLinks(app::StoreLinks::load(assetsDir));
         app::startApplication().applicationDidFinishLaunching();
     };
+    // Every backend goes through here: sound follows the engine's away policy (Audio).
     hooks.background = [] {
         if (AppDelegate* a = app::application()) a->applicationDidEnterBackground();
+        if (eng::Engine* e = eng::Engine::current()) e->audio().setAway(true);
     };
     hooks.foreground = [] {
+        if (eng::Engine* e = eng::Engine::current()) e->audio().setAway(false);
         if (AppDelegate* a = app::application()) a->applicationWillEnterForeground();
     };
     hooks.release = [] { app::releaseApplication(); };

@@ -35,6 +35,15 @@ int playSound(const std::string& file) {
     return Engine::get().audio().play(file);
 }
 
+void Audio::setAway(bool away) {
+    if (away == away_) return;
+    away_ = away;
+    if (away)
+        device_.pauseAll();
+    else
+        device_.resumeAll();
+}
+
 void Audio::stop(int id) {
     log_.push({clock_(), "", false, id, true});
     if (id == loopId_) loopId_ = -1;

@@ -32,6 +32,11 @@ class Audio {
     const std::vector<SoundEvent>& log() const { return log_.items(); }
     void keepFullLog() { log_.keepAll(); }
     int loopingId() const { return loopId_; }
+    // The app left (the background) or came back. What sound does meanwhile is decided
+    // here, for every backend alike: it pauses where it is and goes on when the app is
+    // back. Nothing is played or stopped, so the log stays as it is.
+    void setAway(bool away);
+    bool away() const { return away_; }
 
   private:
     struct Source {
@@ -47,6 +52,7 @@ class Audio {
     EventLog<SoundEvent> log_;
     int nextId_ = 0;
     int loopId_ = -1;
+    bool away_ = false;
     std::unordered_map<std::string, Source> sources_;
 };
 

@@ -15,12 +15,18 @@ class AudioDevice {
     // is not a failure.
     virtual bool play(int id, const std::string& path, bool loop, float volume, std::string& why) = 0;
     virtual void stop(int id) = 0;
+    // Holds every sound where it is, and lets them go on (Audio's away policy).
+    virtual void pauseAll() = 0;
+    virtual void resumeAll() = 0;
 };
 
+// No sound card: silence.
 class NullAudioDevice : public AudioDevice {
   public:
     bool play(int, const std::string&, bool, float, std::string&) override { return true; }
     void stop(int) override {}
+    void pauseAll() override {}
+    void resumeAll() override {}
 };
 
 } // namespace eng

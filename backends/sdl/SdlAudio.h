@@ -21,6 +21,8 @@ class SdlAudio : public eng::AudioDevice {
 
     bool play(int id, const std::string& path, bool loop, float volume, std::string& why) override;
     void stop(int id) override;
+    void pauseAll() override;
+    void resumeAll() override;
     bool open() const { return open_; }
 
   private:

@@ -214,7 +214,6 @@ void WebGame::back() {
 void WebGame::setHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
-    audio_.setHidden(hidden);
     if (hidden) {
         if (hooks_.background) hooks_.background();
         recorder_->event(engine_->director().frames(), "background");

@@ -28,6 +28,8 @@ class RecordingDevice : public AudioDevice {
         return false;
     }
     void stop(int id) override { calls.push_back("stop " + std::to_string(id)); }
+    void pauseAll() override { calls.push_back("pause"); }
+    void resumeAll() override { calls.push_back("resume"); }
     std::vector<std::string> calls;
 };
 
@@ -107,6 +109,19 @@ TEST_F(AudioTest, StoppedLoopIsNotStoppedAgainByTheNextOne) {
     audio_->play("music2.ogg", true);
     EXPECT_EQ(described(audio_->log()),
               (std::vector<std::string>{"play music1.ogg 0 loop", "stop 0", "play music2.ogg 1 loop"}));
+}
+
+TEST_F(AudioTest, AwaySoundPausesOnceAndGoesOnWithTheLogUntouched) {
+    audio_->play("music1.ogg", true);
+    audio_->setAway(true);
+    audio_->setAway(true); // a second notice changes nothing
+    EXPECT_TRUE(audio_->away());
+    audio_->setAway(false);
+    audio_->setAway(false);
+    EXPECT_FALSE(audio_->away());
+    EXPECT_EQ(device_.calls, (std::vector<std::string>{"play music1.ogg 0 loop", "pause", "resume"}));
+    EXPECT_EQ(described(audio_->log()), (std::vector<std::string>{"play music1.ogg 0 loop"}));
+    EXPECT_EQ(audio_->loopingId(), 0);
 }
 
 using EngineAudioTest = enginetest::EngineFixture;
