@@ -21,5 +21,6 @@ AppHooks gameHooks(const std::string& assetsDir) {
         if (AppDelegate* a = app::application()) a->applicationWillEnterForeground();
     };
     hooks.release = [] { app::releaseApplication(); };
+    hooks.designSize = app::kDesignSize;
     return hooks;
 }

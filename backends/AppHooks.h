@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Geometry.h"
+
 #include <functional>
 #include <string>
 
@@ -9,6 +11,7 @@ struct AppHooks {
     std::function<void()> background; // the app goes to the background
     std::function<void()> foreground; // and comes back
     std::function<void()> release;    // the process is ending
+    eng::Size designSize;             // the game's design area, in points
 };
 
 // The game's hooks: launching reads the store links from the assets folder first.

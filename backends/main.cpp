@@ -28,8 +28,9 @@ int runScript(const Options& opt, std::istream& in, const std::string& name) {
     run.fps = opt.fps;
     run.verbose = opt.verbose;
     run.captions = opt.captions;
-    headless::HeadlessGame game(opt.assetsDir, opt.dataPath, opt.seed);
-    automation::ScenarioRunner runner(game.engine(), run, gameHooks(opt.assetsDir), std::cout, std::cerr);
+    AppHooks hooks = gameHooks(opt.assetsDir);
+    headless::HeadlessGame game(opt.assetsDir, opt.dataPath, opt.seed, hooks.designSize);
+    automation::ScenarioRunner runner(game.engine(), run, hooks, std::cout, std::cerr);
     runner.setFrameHooks(game.frameHooks());
     return runner.run(script);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppDelegate.h"
 #include "backends/native/NativeServices.h"
 #include "engine/Engine.h"
 
@@ -9,6 +10,7 @@ namespace bench {
 inline eng::EngineConfig engineConfig() {
     eng::EngineConfig c;
     native::addNativeReaders(c.services);
+    c.designSize = app::kDesignSize;
     c.assetsDir = MAKEOVER_ASSETS_DIR;
     c.seed = 1;
     return c;

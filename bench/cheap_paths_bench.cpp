@@ -1,6 +1,7 @@
 // The paths every frame or every touch takes: a sound effect played, a touch dispatched
 // in the busiest scene, and a whole headless play-through.
 
+#include "app/AppDelegate.h"
 #include "automation/ScenarioRunner.h"
 #include "automation/Script.h"
 #include "backends/AppHooks.h"
@@ -67,7 +68,7 @@ void BM_HeadlessPlayThrough(benchmark::State& state) {
     }
     double gameSeconds = 0;
     for (auto _ : state) {
-        headless::HeadlessGame game(MAKEOVER_ASSETS_DIR, "", 7);
+        headless::HeadlessGame game(MAKEOVER_ASSETS_DIR, "", 7, app::kDesignSize);
         std::ostringstream out, err;
         automation::RunOptions options;
         options.assetsDir = MAKEOVER_ASSETS_DIR;

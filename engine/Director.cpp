@@ -11,8 +11,8 @@
 
 namespace eng {
 
-Director::Director(Scheduler& scheduler, Input& input, PicturePreloader& preloader)
-    : scheduler_(scheduler), input_(input), preloader_(preloader) {}
+Director::Director(Scheduler& scheduler, Input& input, PicturePreloader& preloader, Size designSize)
+    : scheduler_(scheduler), input_(input), preloader_(preloader), design_(designSize), frame_(designSize) {}
 
 Director::~Director() {
     transition_.reset();
@@ -52,8 +52,7 @@ void Director::setFrameSize(float w, float h) {
 }
 
 Vec2 Director::frameToDesign(Vec2 px) const {
-    return {px.x * kDesignSize.width / frame_.width,
-            (frame_.height - px.y) * kDesignSize.height / frame_.height};
+    return {px.x * design_.width / frame_.width, (frame_.height - px.y) * design_.height / frame_.height};
 }
 
 void Director::queueTouch(TouchPhase phase, Vec2 point, int finger) {
@@ -204,7 +203,8 @@ void Director::buildDrawList(DrawList& out) const {
     // Made with the services of the first scene shown with captions.
     if (captionsShown_ && (captions_ || scene)) {
         if (!captions_)
-            captions_ = std::make_unique<Captions>(scene->engine().assets(), scene->engine().fonts());
+            captions_ =
+                std::make_unique<Captions>(scene->engine().assets(), scene->engine().fonts(), design_);
         captions_->annotate(out);
     }
 }

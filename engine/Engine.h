@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Geometry.h"
 #include "engine/Services.h"
 
 #include <cstdint>
@@ -21,10 +22,11 @@ class Settings;
 class TextureCache;
 
 // What a backend hands the engine: the platform's pieces in `services` (the engine
-// does not own them), the assets and the random seed.
+// does not own them), the assets, the game's design area and the random seed.
 struct EngineConfig {
     std::string assetsDir = "assets";
     Services services;
+    Size designSize; // in points, the game's (from its hooks): scenes span it, the frame shows it
     std::uint32_t seed = 0;
 };
 

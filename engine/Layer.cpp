@@ -7,7 +7,7 @@ namespace eng {
 
 Layer::Layer() {
     setAnchor({0, 0});
-    setContentSize(Director::kDesignSize);
+    if (hasEngine()) setContentSize(engine().director().designSize());
 }
 
 bool Layer::init() {

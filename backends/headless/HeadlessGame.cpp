@@ -23,7 +23,8 @@ class RecordingBridge : public eng::NativeBridge {
 
 } // namespace
 
-HeadlessGame::HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed) {
+HeadlessGame::HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed,
+                           eng::Size designSize) {
     if (dataPath.empty())
         store_ = std::make_unique<eng::MemoryStore>();
     else
@@ -35,6 +36,7 @@ HeadlessGame::HeadlessGame(const std::string& assetsDir, const std::string& data
     config.services.store = store_.get();
     config.services.bridge = bridge_.get();
     config.seed = seed;
+    config.designSize = designSize;
     engine_ = std::make_unique<eng::Engine>(config);
 }
 
@@ -52,7 +54,9 @@ bool HeadlessGame::screenshot(const std::string& path, std::string& error) {
     eng::DrawList list;
     engine_->director().buildDrawList(list);
     // One canvas for the run: its pictures are decoded once, not at every screenshot.
-    if (!canvas_) canvas_ = std::make_unique<eng::SoftwareCanvas>(engine_->textures());
+    if (!canvas_)
+        canvas_ =
+            std::make_unique<eng::SoftwareCanvas>(engine_->textures(), engine_->director().designSize());
     canvas_->render(list);
     return canvas_->writePng(path, &error);
 }

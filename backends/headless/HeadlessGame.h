@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/ScenarioRunner.h"
+#include "engine/Geometry.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,8 +20,10 @@ namespace headless {
 // everything a headless run needs; screenshots drawn by the software canvas.
 class HeadlessGame {
   public:
-    // dataPath empty: the store lives in memory, a fresh install every run.
-    HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed);
+    // dataPath empty: the store lives in memory, a fresh install every run. designSize:
+    // the game's design area (its hooks').
+    HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed,
+                 eng::Size designSize);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

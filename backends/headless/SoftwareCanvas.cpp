@@ -17,8 +17,6 @@ namespace eng {
 
 namespace {
 
-constexpr double kDesignWidth = 640;
-constexpr double kDesignHeight = 1096;
 // Keeps a mistaken size request from allocating gigabytes.
 constexpr int kMaxSide = 16384;
 
@@ -69,8 +67,12 @@ struct SoftwareCanvas::Picture {
     Texture texture;
 };
 
-SoftwareCanvas::SoftwareCanvas(TextureCache& textures, int width, int height)
-    : textures_(textures), width_(std::clamp(width, 1, kMaxSide)), height_(std::clamp(height, 1, kMaxSide)) {
+SoftwareCanvas::SoftwareCanvas(TextureCache& textures, Size design)
+    : SoftwareCanvas(textures, design, static_cast<int>(design.width), static_cast<int>(design.height)) {}
+
+SoftwareCanvas::SoftwareCanvas(TextureCache& textures, Size design, int width, int height)
+    : textures_(textures), design_(design), width_(std::clamp(width, 1, kMaxSide)),
+      height_(std::clamp(height, 1, kMaxSide)) {
     accum_.assign(static_cast<std::size_t>(width_) * height_ * 3, 0.f);
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
     for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
@@ -142,9 +144,10 @@ void SoftwareCanvas::drawQuad(const DrawQuad& q) {
     }
 
     // Local point -> pixel: px = ma*lx + mc*ly + mtx, py = mb*lx + md*ly + mty (pixel y down).
-    const double sx = width_ / kDesignWidth, sy = height_ / kDesignHeight;
+    const double designHeight = design_.height;
+    const double sx = width_ / double(design_.width), sy = height_ / designHeight;
     const double ma = sx * t.a, mc = sx * t.c, mtx = sx * t.tx;
-    const double mb = -sy * t.b, md = -sy * t.d, mty = sy * (kDesignHeight - t.ty);
+    const double mb = -sy * t.b, md = -sy * t.d, mty = sy * (designHeight - t.ty);
 
     // Where the box lies in the quad: the rest samples only transparent texels, as the
     // box has a transparent border wherever the picture goes on.

@@ -22,7 +22,10 @@ class SoftwareCanvas {
   public:
     static constexpr std::size_t kPictureBudget = 96u << 20;
 
-    explicit SoftwareCanvas(TextureCache& textures, int width = 640, int height = 1096);
+    // `design`: the game's design area, drawn over width x height pixels (one a point
+    // when no pixel size is given).
+    SoftwareCanvas(TextureCache& textures, Size design);
+    SoftwareCanvas(TextureCache& textures, Size design, int width, int height);
     ~SoftwareCanvas();
     SoftwareCanvas(const SoftwareCanvas&) = delete;
     SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
@@ -55,6 +58,7 @@ class SoftwareCanvas {
     void drawQuad(const eng::DrawQuad& quad);
 
     TextureCache& textures_;
+    Size design_;
     int width_;
     int height_;
     std::vector<float> accum_; // premultiplied rgb, 3 floats a pixel, while compositing

@@ -74,13 +74,13 @@ bool drawInSoftware() {
     return !gl || softwareGl(*gl);
 }
 
-// Portrait at 640 x 1096, scaled down to fit the screen's usable area.
-bool openWindow(Window& w, bool vsync, bool software) {
-    SDL_Rect usable{0, 0, 640, 1096};
+// The game's design area one pixel a point, scaled down to fit the screen's usable area.
+bool openWindow(Window& w, eng::Size design, bool vsync, bool software) {
+    SDL_Rect usable{0, 0, static_cast<int>(design.width), static_cast<int>(design.height)};
     SDL_GetDisplayUsableBounds(0, &usable);
-    float scale = std::min({1.0f, (usable.h - 40) / 1096.0f, usable.w / 640.0f});
+    float scale = std::min({1.0f, (usable.h - 40) / design.height, usable.w / design.width});
     scale = std::max(scale, 0.2f);
-    int width = static_cast<int>(640 * scale), height = static_cast<int>(1096 * scale);
+    int width = static_cast<int>(design.width * scale), height = static_cast<int>(design.height * scale);
     w.window = SDL_CreateWindow("Makeover", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE);
     if (!w.window) return false;
@@ -137,7 +137,7 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
     {
         Window w;
         const bool bench = !config.benchScene.empty();
-        if (!openWindow(w, !bench, software)) {
+        if (!openWindow(w, hooks.designSize, !bench, software)) {
             std::cerr << "makeover: cannot open the window: " << SDL_GetError() << "\n";
             IMG_Quit();
             SDL_Quit();
@@ -160,10 +160,11 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
         ec.services.urlOpener = &opener;
         ec.services.bridge = &bridge;
         ec.seed = config.seed;
+        ec.designSize = hooks.designSize;
         eng::Engine engine(ec);
         eng::Director& director = engine.director();
         director.setCaptionsShown(config.captions);
-        SdlRenderer renderer(w.renderer);
+        SdlRenderer renderer(w.renderer, hooks.designSize);
         renderer.setTrimming(!config.wholePictures);
         int ww = 0, wh = 0;
         SDL_GetWindowSize(w.window, &ww, &wh);

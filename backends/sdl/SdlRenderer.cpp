@@ -11,7 +11,7 @@
 
 namespace sdl {
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, eng::Size design) : renderer_(renderer), design_(design) {}
 
 SdlRenderer::~SdlRenderer() {
     releasePictures();
@@ -91,8 +91,8 @@ SDL_Texture* SdlRenderer::bitmap(const eng::Bitmap& b) {
 void SdlRenderer::render(const eng::DrawList& list) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    float sx = outW / eng::Director::kDesignSize.width;
-    float sy = outH / eng::Director::kDesignSize.height;
+    float sx = outW / design_.width;
+    float sy = outH / design_.height;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     for (auto& [b, l] : labels_) l.used = false;

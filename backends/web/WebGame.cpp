@@ -98,6 +98,7 @@ WebGame::WebGame(const std::string& assetsDir, std::uint32_t seed)
     config.services.pictures = &pictures_;
     config.services.propertyLists = &propertyLists_;
     config.seed = seed;
+    config.designSize = hooks_.designSize;
     engine_ = std::make_unique<eng::Engine>(config);
     loop_ = std::make_unique<eng::GameLoop>(engine_->director());
     recorder_ = std::make_unique<automation::SessionRecorder>(recording_, seed, "session.txt");
@@ -125,7 +126,7 @@ bool WebGame::start() {
         makeover_page_say("This browser cannot show the game: it gives the page no WebGL.");
         return false;
     }
-    renderer_ = std::make_unique<WebRenderer>(engine_->assets());
+    renderer_ = std::make_unique<WebRenderer>(engine_->assets(), engine_->director().designSize());
     if (!renderer_->ok()) return false;
     fitCanvas();
 

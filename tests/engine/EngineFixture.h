@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppDelegate.h"
 #include "backends/native/NativeServices.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -43,6 +44,7 @@ class EngineFixture : public testsupport::FrameFixture {
         assetsDir_ = pattern;
         eng::EngineConfig config;
         native::addNativeReaders(config.services);
+        config.designSize = app::kDesignSize;
         config.assetsDir = assetsDir_.string();
         engine_ = std::make_unique<eng::Engine>(config);
     }

@@ -1,3 +1,4 @@
+#include "app/AppDelegate.h"
 #include "backends/native/NativeServices.h"
 #include "backends/native/XmlPropertyList.h"
 #include "engine/Assets.h"
@@ -180,6 +181,7 @@ class ParticleSystemTest : public testing::Test {
         engine.reset();
         eng::EngineConfig config;
         native::addNativeReaders(config.services);
+        config.designSize = app::kDesignSize;
         config.assetsDir = dir.string();
         config.seed = seed;
         engine = std::make_unique<eng::Engine>(config);

@@ -219,8 +219,9 @@ TEST(AppHooks, SoundPausesWhileTheAppIsAwayAndTheFrameLoopStops) {
     eng::EngineConfig config;
     config.assetsDir = MAKEOVER_ASSETS_DIR;
     config.services.sound = &sound;
-    eng::Engine engine(config);
     AppHooks hooks = gameHooks(MAKEOVER_ASSETS_DIR);
+    config.designSize = hooks.designSize;
+    eng::Engine engine(config);
     hooks.launch();
     engine.audio().play("m_bg.mp3", true);
     const std::size_t logged = engine.audio().log().size();
