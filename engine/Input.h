@@ -49,6 +49,12 @@ class Input {
     void addKeyListener(Node* node, KeyListener listener);
     void removeListeners(Node* node);
 
+    // The one hit test of a touch against a node, which menus and scenes all use to
+    // claim touches inside a node's box: the design point lies on the box where it is
+    // drawn (turned and scaled with it, edges included). A box of no area, or a node
+    // flat at scale 0, covers no point.
+    static bool insideBox(const Node& node, Vec2 point);
+
     void dispatchTouch(Scene* scene, TouchPhase phase, Vec2 point, int finger = 0);
     void dispatchKeyReleased(Scene* scene, int keyCode);
     // Ends the touch in progress (a transition started, a scene went away): its claimer

@@ -1,6 +1,7 @@
 #include "engine/MenuItem.h"
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
@@ -33,10 +34,7 @@ void MenuItem::activate() {
 
 bool MenuItem::hit(Vec2 world) const {
     // A flat item (a popup at scale 0) covers no point at all.
-    std::optional<Vec2> p = toLocal(world);
-    if (!p) return false;
-    Size s = contentSize();
-    return p->x >= 0 && p->y >= 0 && p->x <= s.width && p->y <= s.height;
+    return Input::insideBox(*this, world);
 }
 
 void MenuItem::draw(DrawList& out, const Affine& world, float opacity) const {

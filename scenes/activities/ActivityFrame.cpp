@@ -109,8 +109,6 @@ bool ActivityFrame::init() {
             if (!lockKey[c][j].empty()) lockValue[c][j] = settings().getInt(lockKey[c][j], 0);
 
     buildContent();
-    for (int c = 0; c < values_.categories; ++c)
-        if (categoryButton[c]) categoryRect[c] = categoryButton[c]->boundingBox();
 
     buildCounter(51, 50, {25, -2});
     for (eng::Vec2 at : values_.sparkles) {
@@ -159,7 +157,9 @@ void ActivityFrame::closePopup(eng::Node* popup) {
 
 void ActivityFrame::pickerTouchBegan(eng::Vec2 point) {
     for (int c = 0; c < values_.categories; ++c) {
-        if (categoryRect[c].contains(point) && !categoryOpen[c] && !itemBusy) {
+        // A category button takes the touch where it stands, shown or not.
+        if (categoryButton[c] && eng::Input::insideBox(*categoryButton[c], point) && !categoryOpen[c] &&
+            !itemBusy) {
             itemBusy = true;
             eng::playSound("m_click.mp3");
             categoryIndex = c;
@@ -171,8 +171,7 @@ void ActivityFrame::pickerTouchBegan(eng::Vec2 point) {
     for (int i = 0; i < values_.items; ++i) {
         eng::Sprite* button = itemButton[categoryIndex][i];
         if (!button) continue;
-        itemRect[i] = button->boundingBox();
-        if (!itemRect[i].contains(point) || itemBusy) continue;
+        if (!eng::Input::insideBox(*button, point) || itemBusy) continue;
         eng::playSound("m_click.mp3");
         itemIndex = i;
         itemBusy = true;
