@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/PlayerSettings.h"
 #include "app/SceneFactory.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -15,6 +16,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Stretch-to-fill: the design area (app::kDesignSize, given to the engine as it is
     // made) covers the whole frame.
     director.setAnimationInterval(1.0 / 60);
+    // The player's switches hold from the first sound.
+    app::applySoundSettings();
     director.runWithScene(Scene_Splash::createScene());
     return true;
 }

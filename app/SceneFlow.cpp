@@ -16,6 +16,10 @@
 #include "scenes/minigames/miniPlay3.h"
 #include "scenes/minigames/miniPlay7.h"
 #include "scenes/minigames/miniSelection.h"
+#include "scenes/overlay/HintHand.h"
+#include "scenes/overlay/LookPicture.h"
+#include "scenes/overlay/MiniGameLines.h"
+#include "scenes/overlay/SettingsPanel.h"
 
 #include <iterator>
 
@@ -27,7 +31,9 @@ eng::Director& director() {
 } // namespace
 
 void toHome() {
-    director().replaceScene(Scene_Home::createScene(), kFade);
+    auto scene = Scene_Home::createScene();
+    SettingsPanel::addTo(*scene);
+    director().replaceScene(std::move(scene), kFade);
 }
 void toDailyBonus() {
     director().replaceScene(Scene_DailyBonus::createScene(), kFade);
@@ -64,18 +70,33 @@ Factory activityFactory(int girl) {
 
 std::vector<std::string> activityPictures(int girl) {
     const Activity* a = activity(girl);
-    return a && a->pictures ? a->pictures() : std::vector<std::string>{};
+    if (!a || !a->pictures) return {};
+    std::vector<std::string> out = a->pictures();
+    // What its own layers over it can show.
+    HintHand::addPictures(out);
+    LookPicture::addPictures(out);
+    return out;
 }
+
+namespace {
+// An activity with its own layers over it: the hint and the picture of the look.
+std::unique_ptr<eng::Scene> withHint(const Factory& make) {
+    auto scene = make();
+    HintHand::addTo(*scene);
+    LookPicture::addTo(*scene);
+    return scene;
+}
+} // namespace
 
 bool toActivity(int girl) {
     Factory make = activityFactory(girl);
     if (!make) return false;
-    director().replaceScene(make(), kLoadingFade);
+    director().replaceScene(withHint(make), kLoadingFade);
     return true;
 }
 
 void replayActivity(const Factory& make) {
-    if (make) director().replaceScene(make(), kFade);
+    if (make) director().replaceScene(withHint(make), kFade);
 }
 
 void pushRewardVideo() {
@@ -85,17 +106,28 @@ void popScene() {
     director().popScene();
 }
 
+namespace {
+// The menu with how each game is played under its button.
+std::unique_ptr<eng::Scene> menuWithLines() {
+    auto scene = miniSelection::createScene();
+    minigamelines::addToMenu(*scene);
+    return scene;
+}
+} // namespace
+
 void pushMiniSelection() {
-    director().pushScene(miniSelection::createScene(), kFade);
+    director().pushScene(menuWithLines(), kFade);
 }
 void toMiniSelection() {
-    director().replaceScene(miniSelection::createScene(), kFade);
+    director().replaceScene(menuWithLines(), kFade);
 }
 void toToolsGame() {
     director().replaceScene(miniPlay3::createScene(), kFade);
 }
 void toFishGame() {
-    director().replaceScene(miniPlay7::createScene(), kFade);
+    auto scene = miniPlay7::createScene();
+    minigamelines::addToFishGame(*scene);
+    director().replaceScene(std::move(scene), kFade);
 }
 void leaveMiniGames() {
     eng::Engine::get().audio().play("m_bg.mp3", true, 1.0f);

@@ -1,16 +1,21 @@
 #include "app/StoreLinks.h"
 
+#include "engine/MessageText.h"
+#include "engine/PlainFile.h"
 #include "engine/WebAddress.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
+#include <vector>
 
 namespace app {
 namespace {
 
 StoreLinks current;
+
+constexpr std::size_t kMaxSettingsBytes = 64u << 10;
 
 std::string trim(const std::string& s) {
     auto b = s.find_first_not_of(" \t\r");
@@ -59,7 +64,15 @@ std::string urlEncode(const std::string& value) {
 
 StoreLinks StoreLinks::load(const std::string& assetsDir, std::ostream& log) {
     StoreLinks links;
-    std::ifstream in(std::filesystem::path(assetsDir) / "store.cfg");
+    // A few lines of text: a file far larger is not this file, and a pipe or a device in
+    // its place (a link to /dev/zero) would block the start or never end.
+    const std::string path = (std::filesystem::path(assetsDir) / "store.cfg").string();
+    std::vector<std::uint8_t> bytes;
+    const eng::FileRead read = eng::readPlainFile(path, kMaxSettingsBytes, bytes);
+    if (!read.ok() && !read.missing())
+        log << "makeover: store settings " << eng::printable(path) << ": " << read.why()
+            << "; using the built-in store links\n";
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;

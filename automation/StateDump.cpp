@@ -143,6 +143,7 @@ std::string stateJson(eng::Engine& engine) {
             o << ",\"stop\":true";
         else
             o << ",\"file\":" << quote(s.file) << ",\"loop\":" << (s.loop ? "true" : "false");
+        if (s.muted) o << ",\"muted\":true";
         o << "}";
     });
     list(o, "commands", engine.platform().commands(), [&](const std::string& s) { o << quote(s); });

@@ -1,6 +1,7 @@
 #include "backends/AppHooks.h"
 
 #include "app/AppDelegate.h"
+#include "app/PlayerSettings.h"
 #include "app/StoreLinks.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
@@ -22,5 +23,8 @@ AppHooks gameHooks(const std::string& assetsDir) {
     };
     hooks.release = [] { app::releaseApplication(); };
     hooks.designSize = app::kDesignSize;
+    hooks.toggleSound = [] {
+        if (app::application()) app::toggleAllSound();
+    };
     return hooks;
 }

@@ -19,21 +19,28 @@ bool toInt(const std::string& s, long long lo, long long hi, long long& out) {
 } // namespace
 
 std::string usage() {
-    return "usage: makeover [--data PATH] [--assets DIR] [--seed N] [--record FILE] [--verbose] "
-           "[--captions]\n"
+    return "usage: makeover [--data PATH] [--assets DIR] [--seed N] [--record FILE] [--pictures DIR] "
+           "[--verbose] [--captions] [--watch]\n"
            "           plays in a window; --record writes the session as a scenario script;\n"
-           "           F1 (or --captions) names the picture of every sprite over it\n"
+           "           F1 (or --captions) names the picture of every sprite over it; the completion\n"
+           "           popup's camera keeps its pictures in DIR (else ~/Pictures/Makeover);\n"
+           "           --watch shows each picture, sound or particle file written into the pack\n"
+           "           at once (F5: those changed so far)\n"
            "       makeover --script FILE [options]\n"
            "           drives the window from a scenario script\n"
-           "       makeover --headless --script FILE|- [--fps N] [--captions] [options]\n"
+           "       makeover --headless --script FILE|- [--fps N] [--captions] [--pictures DIR] [options]\n"
            "           runs a scenario script with no window; --captions names the\n"
-           "           picture of every sprite in its screenshots\n"
+           "           picture of every sprite in its screenshots; the camera's pictures go to DIR\n"
            "       makeover --bench SCENE|FILE.txt [--frames N] [--whole-pictures] [--assets DIR]\n"
            "           reaches SCENE (or plays the script) and measures N frames (default 600) drawn\n"
            "           in the window, vsync off;\n"
            "           --whole-pictures draws pictures whole, blended, decoded when first drawn, as before;\n"
            "           SCENE: " +
-           automation::benchSceneNames() + "\n";
+           automation::benchSceneNames() +
+           "\n"
+           "       makeover --check-pack DIR [--manifest FILE]\n"
+           "           checks a pack folder against the manifest (DIR/manifest.txt unless named)\n"
+           "           and what the scenes test on each picture; exit status 1 on a problem\n";
 }
 
 std::string defaultAssetsDir(const char* argv0) {
@@ -80,6 +87,8 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.captions = true;
         } else if (a == "--whole-pictures") {
             out.wholePictures = true;
+        } else if (a == "--watch") {
+            out.watch = true;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
         } else if (a == "--data") {
@@ -88,9 +97,15 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             if (!value(out.assetsDir)) return false;
         } else if (a == "--record") {
             if (!value(out.record)) return false;
+        } else if (a == "--pictures") {
+            if (!value(out.picturesDir)) return false;
         } else if (a == "--bench") {
             if (!value(out.bench)) return false;
             if (!automation::findBenchScene(out.bench, error)) return false;
+        } else if (a == "--check-pack") {
+            if (!value(out.checkPack)) return false;
+        } else if (a == "--manifest") {
+            if (!value(out.manifest)) return false;
         } else if (a == "--frames") {
             if (!whole(1, 1000000)) return false;
             out.benchFrames = static_cast<int>(n);
@@ -121,6 +136,18 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
     }
     if (!out.bench.empty() && (out.headless || !out.script.empty() || !out.record.empty())) {
         error = "--bench plays its own road in the window: no --headless, --script or --record with it";
+        return false;
+    }
+    if (out.watch && (out.headless || !out.bench.empty() || !out.checkPack.empty())) {
+        error = "--watch is for the window: no --headless, --bench or --check-pack with it";
+        return false;
+    }
+    if (!out.manifest.empty() && out.checkPack.empty()) {
+        error = "--manifest goes with --check-pack DIR";
+        return false;
+    }
+    if (!out.checkPack.empty() && (out.headless || !out.script.empty() || !out.bench.empty())) {
+        error = "--check-pack only checks the pack: no --headless, --script or --bench with it";
         return false;
     }
     if (out.assetsDir.empty()) out.assetsDir = defaultAssetsDir(argc > 0 ? argv[0] : "makeover");

@@ -5,6 +5,7 @@
 #include "backends/AppHooks.h"
 #include "backends/Options.h"
 #include "backends/headless/HeadlessGame.h"
+#include "backends/pack/PackChecker.h"
 #include "backends/sdl/DesktopGame.h"
 
 #include <cstdio>
@@ -29,7 +30,7 @@ int runScript(const Options& opt, std::istream& in, const std::string& name) {
     run.verbose = opt.verbose;
     run.captions = opt.captions;
     AppHooks hooks = gameHooks(opt.assetsDir);
-    headless::HeadlessGame game(opt.assetsDir, opt.dataPath, opt.seed, hooks.designSize);
+    headless::HeadlessGame game(opt.assetsDir, opt.dataPath, opt.seed, hooks.designSize, opt.picturesDir);
     automation::ScenarioRunner runner(game.engine(), run, hooks, std::cout, std::cerr);
     runner.setFrameHooks(game.frameHooks());
     return runner.run(script);
@@ -48,11 +49,13 @@ int main(int argc, char** argv) {
         std::cout << usage();
         return 0;
     }
+    if (!opt.checkPack.empty()) return pack::checkPack({opt.checkPack, opt.manifest}, std::cout, std::cerr);
     if (!opt.headless) {
         sdl::DesktopConfig dc;
         dc.assetsDir = opt.assetsDir;
         dc.dataPath = opt.dataPath;
         dc.recordPath = opt.record;
+        dc.picturesDir = opt.picturesDir;
         dc.scriptPath = opt.script;
         dc.benchScene = opt.bench;
         dc.benchFrames = opt.benchFrames;
@@ -60,6 +63,7 @@ int main(int argc, char** argv) {
         dc.verbose = opt.verbose;
         dc.captions = opt.captions;
         dc.wholePictures = opt.wholePictures;
+        dc.watch = opt.watch;
         return sdl::runDesktop(dc, gameHooks(opt.assetsDir));
     }
     if (opt.script == "-") return runScript(opt, std::cin, "standard input");

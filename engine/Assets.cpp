@@ -1,8 +1,8 @@
 #include "engine/Assets.h"
 
-#include <algorithm>
+#include "engine/MessageText.h"
+
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 namespace eng {
@@ -13,23 +13,33 @@ std::string Assets::path(const std::string& name) const {
 }
 
 bool Assets::exists(const std::string& name) const {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path(name), ec);
+    return checkPlainFile(path(name), static_cast<std::size_t>(-1) / 2).ok();
 }
 
-bool Assets::readFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.clear();
-    char buf[1 << 16];
-    while (out.size() <= maxBytes && (in.read(buf, sizeof buf) || in.gcount() > 0))
-        out.insert(out.end(), buf, buf + std::min<std::size_t>(in.gcount(), maxBytes + 1 - out.size()));
-    return !in.bad();
+bool Assets::judged(const std::string& name, const std::string& what, const FileRead& r,
+                    const std::string& more) {
+    if (r.ok()) return true;
+    const std::string tail = more.empty() ? "" : "; " + more;
+    if (r.missing())
+        reportProblem(name, "missing " + what, "no such file in " + dir_ + tail);
+    else
+        reportProblem(name, "unreadable " + what, r.why() + tail);
+    return false;
+}
+
+bool Assets::read(const std::string& name, const std::string& what, std::size_t maxBytes,
+                  std::vector<std::uint8_t>& out, const std::string& more) {
+    return judged(name, what, readPlainFile(path(name), maxBytes, out), more);
+}
+
+bool Assets::check(const std::string& name, const std::string& what, std::size_t maxBytes,
+                   const std::string& more) {
+    return judged(name, what, checkPlainFile(path(name), maxBytes), more);
 }
 
 void Assets::reportProblem(const std::string& name, const std::string& what, const std::string& why) {
     if (!reported_.insert(name).second) return;
-    std::cerr << "makeover: " << what << " " << name << ": " << why << "\n";
+    std::cerr << "makeover: " << what << " " << printable(name) << ": " << printable(why) << "\n";
 }
 
 } // namespace eng

@@ -18,6 +18,7 @@ struct SoundEvent {
     bool loop = false;
     int id = 0;
     bool stop = false;
+    bool muted = false; // played with its kind of sound switched off: logged, not heard
 };
 
 // The audio player. Each play returns the next id, from 0; stop by id. Effects
@@ -32,6 +33,17 @@ class Audio {
     const std::vector<SoundEvent>& log() const { return log_.items(); }
     void keepFullLog() { log_.keepAll(); }
     int loopingId() const { return loopId_; }
+    // The file changed on disk (or came to be): looked up again at its next play.
+    void forget(const std::string& file) { sources_.erase(file); }
+
+    // The player's switches. Off is silent, not paused: plays are logged as ever and
+    // counted, only the device does not hear them. The looped track goes on in
+    // silence and is heard again, from its start, when music is switched back on.
+    void setEffectsOn(bool on) { effectsOn_ = on; }
+    void setMusicOn(bool on);
+    bool effectsOn() const { return effectsOn_; }
+    bool musicOn() const { return musicOn_; }
+
     // The app left (the background) or came back. What sound does meanwhile is decided
     // here, for every backend alike: it pauses where it is and goes on when the app is
     // back. Nothing is played or stopped, so the log stays as it is.
@@ -52,6 +64,10 @@ class Audio {
     EventLog<SoundEvent> log_;
     int nextId_ = 0;
     int loopId_ = -1;
+    std::string loopPath_; // the looped track's file, found, for switching music back on
+    float loopVolume_ = 1.0f;
+    bool effectsOn_ = true;
+    bool musicOn_ = true;
     bool away_ = false;
     std::unordered_map<std::string, Source> sources_;
 };

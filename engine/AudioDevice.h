@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace eng {
@@ -10,6 +11,8 @@ namespace eng {
 class AudioDevice {
   public:
     virtual ~AudioDevice() = default;
+    // No sound file larger than this is read (the longest music track is far below it).
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
     // Returns false, with the reason in `why`, when this file cannot be played at all (it
     // does not decode); the engine reports that once. Silence for want of a sound card
     // is not a failure.

@@ -16,8 +16,12 @@ constexpr float kTextPoints = 15;
 constexpr int kPad = 3;
 constexpr int kNudges = 8;
 
-// White text on a dark, slightly see-through plate, so it reads over any picture.
-Bitmap plate(const Bitmap& text) {
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+} // namespace
+
+Bitmap captionPlate(const Bitmap& text) {
     static std::uint64_t generations = 0;
     Bitmap b;
     b.width = text.width + 2 * kPad;
@@ -42,11 +46,6 @@ Bitmap plate(const Bitmap& text) {
     return b;
 }
 
-bool overlaps(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-} // namespace
-
 struct Captions::Caption {
     Bitmap label;
     // The centre of the picture's drawn (not fully transparent) part, in 0..1 of its width
@@ -62,7 +61,7 @@ const Captions::Caption& Captions::caption(const std::string& picture) {
     auto& slot = captions_[picture];
     if (slot) return *slot;
     slot = std::make_unique<Caption>();
-    slot->label = plate(fonts_.render("", kTextPoints, picture));
+    slot->label = captionPlate(fonts_.render("", kTextPoints, picture));
     int w = 0, h = 0, channels = 0;
     if (std::uint8_t* px = stbi_load(assets_.path(picture).c_str(), &w, &h, &channels, 4)) {
         int x0 = w, y0 = h, x1 = -1, y1 = -1;

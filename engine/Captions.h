@@ -13,6 +13,9 @@ namespace eng {
 class Assets;
 class FontCache;
 
+// White text on a dark, slightly see-through plate, so it reads over any picture.
+Bitmap captionPlate(const Bitmap& text);
+
 // Each sprite's picture name written over the part of the picture that is drawn, for
 // engineers reading a screen: the pictures show what they are for, this shows which
 // file is where. The director adds them to a frame only when asked.

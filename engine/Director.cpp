@@ -2,6 +2,7 @@
 
 #include "engine/Captions.h"
 #include "engine/Engine.h"
+#include "engine/Inspector.h"
 #include "engine/PicturePreloader.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -206,6 +207,10 @@ void Director::buildDrawList(DrawList& out) const {
             captions_ =
                 std::make_unique<Captions>(scene->engine().assets(), scene->engine().fonts(), design_);
         captions_->annotate(out);
+    }
+    if (inspectorShown_ && scene) {
+        if (!inspector_) inspector_ = std::make_unique<Inspector>(scene->engine().fonts(), input_, design_);
+        inspector_->annotate(out, *scene, pointer_);
     }
 }
 

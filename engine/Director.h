@@ -13,6 +13,7 @@
 namespace eng {
 
 class Captions;
+class Inspector;
 class PicturePreloader;
 class Scene;
 class Scheduler;
@@ -88,6 +89,12 @@ class Director {
     // Every frame built from now on names each sprite's picture over it (for engineers).
     void setCaptionsShown(bool on) { captionsShown_ = on; }
     bool captionsShown() const { return captionsShown_; }
+    // Every frame built from now on carries the inspector (Inspector.h), which describes
+    // the node under `pointer` (the mouse, in design points; none off the window).
+    void setInspectorShown(bool on) { inspectorShown_ = on; }
+    bool inspectorShown() const { return inspectorShown_; }
+    void setPointer(std::optional<Vec2> pointer) { pointer_ = pointer; }
+    const Inspector* inspector() const { return inspector_.get(); }
 
   private:
     enum class Kind { Replace, Push, Pop };
@@ -122,6 +129,9 @@ class Director {
     bool animating_ = true;
     bool captionsShown_ = false;
     mutable std::unique_ptr<Captions> captions_; // made the first time they are shown
+    bool inspectorShown_ = false;
+    std::optional<Vec2> pointer_;
+    mutable std::unique_ptr<Inspector> inspector_; // made the first time it is shown
     double interval_ = 1.0 / 60;
     double time_ = 0;
     std::uint64_t frames_ = 0;

@@ -3,6 +3,7 @@
 #include "engine/Assets.h"
 #include "engine/FontFace.h"
 #include "engine/FontTables.h"
+#include "engine/PlainFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,8 +67,9 @@ FontCache::~FontCache() = default;
 
 std::unique_ptr<FontFace> FontCache::load(const std::string& path, std::string& why) {
     std::vector<std::uint8_t> bytes;
-    if (!Assets::readFile(path, FontTables::kMaxFileBytes, bytes)) {
-        why = "cannot be read";
+    const FileRead r = readPlainFile(path, FontTables::kMaxFileBytes, bytes);
+    if (!r.ok()) {
+        why = r.why();
         return nullptr;
     }
     return FontFace::load(std::move(bytes), why);
@@ -78,13 +80,13 @@ FontFace* FontCache::face(const std::string& font) {
     auto it = font.empty() ? faces_.end() : faces_.find(font);
     if (it != faces_.end() && it->second) return it->second.get();
     if (it == faces_.end() && !font.empty()) {
-        std::string why;
-        auto f = assets_.exists(font) ? load(assets_.path(font), why) : nullptr;
-        if (!f) {
-            if (assets_.exists(font))
-                assets_.reportProblem(font, "unreadable font", why + "; drawing its text with DejaVu Sans");
-            else
-                assets_.reportProblem(font, "missing font", "drawing its text with DejaVu Sans");
+        const std::string fallback = "drawing its text with DejaVu Sans";
+        std::unique_ptr<FontFace> f;
+        std::vector<std::uint8_t> bytes;
+        if (assets_.read(font, "font", FontTables::kMaxFileBytes, bytes, fallback)) {
+            std::string why;
+            f = FontFace::load(std::move(bytes), why);
+            if (!f) assets_.reportProblem(font, "unreadable font", why + "; " + fallback);
         }
         FontFace* raw = f.get();
         faces_[font] = std::move(f);

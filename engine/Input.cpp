@@ -23,7 +23,23 @@ void Input::addKeyListener(Node* node, KeyListener listener) {
     add(node, {}, std::move(listener), false);
 }
 
+std::size_t Input::listenerCount(const Node* node) const {
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->node == node; }));
+}
+
+void Input::noteTouchArea(const Node* node, std::function<Rect()> area) {
+    if (node) areas_[node] = std::move(area);
+}
+
+std::optional<Rect> Input::touchArea(const Node& node) const {
+    auto it = areas_.find(&node);
+    if (it == areas_.end()) return std::nullopt;
+    return it->second ? it->second() : node.worldBoundingBox();
+}
+
 void Input::removeListeners(Node* node) {
+    areas_.erase(node);
     std::erase_if(entries_, [&](const auto& e) {
         if (e->node != node) return false;
         if (e->id == owner_) owner_ = 0;

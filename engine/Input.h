@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -48,6 +50,13 @@ class Input {
     void addTouchListener(Node* node, TouchListener listener);
     void addKeyListener(Node* node, KeyListener listener);
     void removeListeners(Node* node);
+    // How many listeners a node has (the inspector marks the layers that listen).
+    std::size_t listenerCount(const Node* node) const;
+    // Where a layer's own touch code tests a node (its sprite buttons): for the
+    // inspector to show, never used in dispatch. `area` gives the box the code tests, in
+    // design points; without one, the node's box. Forgotten with the node's listeners.
+    void noteTouchArea(const Node* node, std::function<Rect()> area = {});
+    std::optional<Rect> touchArea(const Node& node) const;
 
     // The one hit test of a touch against a node, which menus and scenes all use to
     // claim touches inside a node's box: the design point lies on the box where it is
@@ -77,6 +86,7 @@ class Input {
     void add(Node* node, TouchListener touch, KeyListener key, bool isTouch);
 
     std::vector<std::shared_ptr<Entry>> entries_;
+    std::unordered_map<const Node*, std::function<Rect()>> areas_;
     int nextId_ = 1;
     int owner_ = 0;  // listener that claimed the touch in progress
     int finger_ = 0; // the finger of that touch

@@ -16,6 +16,8 @@ class KeyValueStore {
     virtual ~KeyValueStore() = default;
     virtual std::optional<std::int32_t> get(const std::string& key) = 0;
     virtual void set(const std::string& key, std::int32_t value) = 0;
+    // The key reads as never written again; durable when it returns, like set().
+    virtual void forget(const std::string& key) = 0;
     // Every stored key and value, for state dumps.
     virtual std::map<std::string, std::int32_t> all() = 0;
 };
@@ -29,6 +31,7 @@ class MemoryStore : public KeyValueStore {
         return it->second;
     }
     void set(const std::string& key, std::int32_t value) override { values_[key] = value; }
+    void forget(const std::string& key) override { values_.erase(key); }
     std::map<std::string, std::int32_t> all() override { return values_; }
 
   private:

@@ -10,7 +10,6 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <locale>
 #include <sstream>
@@ -21,6 +20,15 @@ namespace {
 
 constexpr int kMaxParticlesCap = 2000;
 constexpr double kMaxEmissionRate = 100000;
+// A particle file is a page of XML; a tool that embeds its texture makes it a few
+// hundred KiB.
+constexpr std::size_t kMaxParticleFileBytes = 8u << 20;
+// Side of the largest particle, in points: most of the screen's width. Each particle is
+// drawn on its own, so a file's 3e38 would fill the whole screen once per particle.
+constexpr float kMaxParticleSize = 512;
+// Speeds, distances and gravity beyond this are no effect the screen could show, and
+// keep every position finite in a float over any life.
+constexpr float kMaxParticleValue = 1e6f;
 
 // A stream in the classic locale, not strtod: a number must not depend on the
 // process's locale (and not every standard library has from_chars for doubles).
@@ -74,6 +82,14 @@ bool readValue(const PropertyElement& value, Kind kind, double& number, std::str
 
 // Bring a config into a state the simulation can trust.
 void normalise(ParticleConfig& c) {
+    auto bound = [](float& v, float lo, float hi) { v = std::isnan(v) ? 0 : std::clamp(v, lo, hi); };
+    for (float* v : {&c.speed, &c.speedVariance, &c.angle, &c.angleVariance, &c.gravity.x, &c.gravity.y,
+                     &c.sourceVariance.x, &c.sourceVariance.y})
+        bound(*v, -kMaxParticleValue, kMaxParticleValue);
+    bound(c.startSize, -kMaxParticleSize, kMaxParticleSize);
+    bound(c.startSizeVariance, -kMaxParticleSize, kMaxParticleSize);
+    if (!(c.endSize < 0)) bound(c.endSize, 0, kMaxParticleSize); // below 0: the start size
+    bound(c.endSizeVariance, -kMaxParticleSize, kMaxParticleSize);
     c.maxParticles = std::clamp(c.maxParticles, 0, kMaxParticlesCap);
     if (!(c.life > 0)) c.life = 0;
     if (!(c.emissionRate > 0)) c.emissionRate = c.life > 0 ? c.maxParticles / c.life : 0;
@@ -107,7 +123,12 @@ bool parseParticlePlist(const PropertyListReader& reader, const std::string& xml
         const char* key;
         std::function<void(double)> set;
     };
-    auto f = [](float& field) { return [&field](double v) { field = static_cast<float>(v); }; };
+    // Clamped while still a double: a float cannot hold every finite double.
+    auto f = [](float& field) {
+        return [&field](double v) {
+            field = static_cast<float>(std::clamp<double>(v, -kMaxParticleValue, kMaxParticleValue));
+        };
+    };
     auto d = [](double& field) { return [&field](double v) { field = v; }; };
     const NumberKey numbers[] = {
         {"maxParticles",
@@ -189,28 +210,29 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
     Assets& assets = engine.assets();
     ParticleConfig dead;
     dead.maxParticles = 0;
-    std::ifstream in(assets.path(plistFile), std::ios::binary);
-    if (!assets.exists(plistFile) || !in) {
-        assets.reportProblem(plistFile, "missing particle file", "no such file in " + assets.dir());
+    std::vector<std::uint8_t> bytes;
+    if (!assets.read(plistFile, "particle file", kMaxParticleFileBytes, bytes))
         return std::make_unique<ParticleSystem>(dead, plistFile);
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     ParticleConfig config;
     std::string why;
-    if (!parseParticlePlist(*engine.services().propertyLists, text.str(), config, why)) {
+    if (!parseParticlePlist(*engine.services().propertyLists, std::string(bytes.begin(), bytes.end()), config,
+                            why)) {
         assets.reportProblem(plistFile, "broken particle file", why);
         return std::make_unique<ParticleSystem>(dead, plistFile);
     }
     if (!config.texture.empty()) {
-        namespace fs = std::filesystem;
-        fs::path tex(config.texture);
-        // Authoring tools sometimes store their own absolute path: keep only the name.
-        if (tex.is_absolute()) tex = tex.filename();
-        config.texture = (fs::path(plistFile).parent_path() / tex).generic_string();
+        config.texture = particleTexturePath(plistFile, config.texture);
         engine.textures().size(config.texture); // reports a missing picture
     }
     return std::make_unique<ParticleSystem>(std::move(config), plistFile);
+}
+
+std::string particleTexturePath(const std::string& plistFile, const std::string& texture) {
+    namespace fs = std::filesystem;
+    fs::path tex(texture);
+    // Authoring tools sometimes store their own absolute path: keep only the name.
+    if (tex.is_absolute()) tex = tex.filename();
+    return (fs::path(plistFile).parent_path() / tex).generic_string();
 }
 
 ParticleSystem::ParticleSystem(ParticleConfig config, std::string file)
@@ -221,6 +243,13 @@ ParticleSystem::ParticleSystem(ParticleConfig config, std::string file)
 }
 
 ParticleSystem::~ParticleSystem() = default;
+
+void ParticleSystem::setConfig(ParticleConfig config) {
+    normalise(config);
+    config_ = std::move(config);
+    if (particles_.size() > static_cast<std::size_t>(config_.maxParticles))
+        particles_.resize(static_cast<std::size_t>(config_.maxParticles));
+}
 
 void ParticleSystem::reset() {
     particles_.clear();
@@ -300,8 +329,10 @@ void ParticleSystem::emitOne() {
     p.life = std::max(0.0, c.life + c.lifeVariance * spread(random_));
     p.color = randomColor(random_, c.startColor, c.startColorVariance);
     Color4 end = randomColor(random_, c.endColor, c.endColorVariance);
-    p.size = std::max(0.0f, c.startSize + c.startSizeVariance * spread(random_));
-    float endSize = c.endSize < 0 ? p.size : std::max(0.0f, c.endSize + c.endSizeVariance * spread(random_));
+    p.size = std::clamp(c.startSize + c.startSizeVariance * spread(random_), 0.0f, kMaxParticleSize);
+    float endSize = c.endSize < 0
+                        ? p.size
+                        : std::clamp(c.endSize + c.endSizeVariance * spread(random_), 0.0f, kMaxParticleSize);
     if (p.life > 0) {
         auto inv = static_cast<float>(1.0 / p.life);
         p.colorDelta = {(end.r - p.color.r) * inv, (end.g - p.color.g) * inv, (end.b - p.color.b) * inv,

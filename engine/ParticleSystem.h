@@ -47,6 +47,9 @@ class ParticleSystem : public Node {
     bool active() const { return active_; }
     std::size_t liveParticles() const { return particles_.size(); }
     const ParticleConfig& config() const { return config_; }
+    // Settings read again (the file changed on disk): live particles fly on, the
+    // emitter carries on where it is with the new settings.
+    void setConfig(ParticleConfig config);
     const std::string& file() const { return file_; }
     const char* typeName() const override { return "particles"; }
 
@@ -81,5 +84,9 @@ class PropertyListReader;
 // with a reason when it is not a plist dictionary.
 bool parseParticlePlist(const PropertyListReader& reader, const std::string& xml, ParticleConfig& out,
                         std::string& error);
+
+// The picture a particle file names, as the assets folder holds it: beside the file, an
+// authoring tool's absolute path cut to the file name.
+std::string particleTexturePath(const std::string& plistFile, const std::string& texture);
 
 } // namespace eng

@@ -13,7 +13,8 @@ namespace eng {
 class PictureDecoder {
   public:
     virtual ~PictureDecoder() = default;
-    // Fills `out` (info.width x info.height) or returns false with a reason.
+    // Fills `out` (info.width x info.height) or returns false with a reason. On success
+    // `why` may name damage the decoder worked around (to be told once), else it is empty.
     virtual bool decode(std::span<const std::uint8_t> file, const PictureInfo& info, Bitmap& out,
                         std::string& why) = 0;
 };

@@ -4,6 +4,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/NativeBridge.h"
 #include "engine/PictureDecoder.h"
+#include "engine/PictureSaver.h"
 #include "engine/PropertyList.h"
 #include "engine/UrlOpener.h"
 
@@ -15,11 +16,13 @@ NullNativeBridge nullBridge;
 NullUrlOpener nullOpener;
 NullPictureDecoder nullPictures;
 NullPropertyListReader nullPropertyLists;
+NullPictureSaver nullPictureSaver;
 } // namespace
 
 Services::Services()
     : sound(&nullSound), bridge(&nullBridge), urlOpener(&nullOpener), pictures(&nullPictures),
-      propertyLists(&nullPropertyLists), memory_(std::make_shared<MemoryStore>()) {
+      propertyLists(&nullPropertyLists), pictureSaver(&nullPictureSaver),
+      memory_(std::make_shared<MemoryStore>()) {
     store = memory_.get();
 }
 

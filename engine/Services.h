@@ -9,6 +9,7 @@ class KeyValueStore;
 class MemoryStore;
 class NativeBridge;
 class PictureDecoder;
+class PictureSaver;
 class PropertyListReader;
 class UrlOpener;
 
@@ -25,6 +26,7 @@ struct Services {
     KeyValueStore* store;              // a MemoryStore: the settings live as long as the process
     PictureDecoder* pictures;          // NullPictureDecoder: no picture decodes
     PropertyListReader* propertyLists; // NullPropertyListReader: no property list reads
+    PictureSaver* pictureSaver;        // NullPictureSaver: pictures of the game are not kept
 
   private:
     std::shared_ptr<MemoryStore> memory_;

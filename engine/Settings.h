@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -15,6 +16,8 @@ class Settings {
     explicit Settings(KeyValueStore& store) : store_(store) {}
     std::int32_t getInt(const std::string& key, std::int32_t fallback);
     void setInt(const std::string& key, std::int32_t value);
+    // Every stored key but those in `keep` reads as never written, as on a fresh install.
+    void forgetAllBut(const std::vector<std::string>& keep);
     KeyValueStore& store() { return store_; }
 
   private:

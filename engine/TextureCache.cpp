@@ -10,13 +10,9 @@ TextureCache::TextureCache(Assets& assets, PictureDecoder& decoder) : assets_(as
 TextureCache::~TextureCache() = default;
 
 bool TextureCache::read(const std::string& picture, std::vector<std::uint8_t>& bytes, PictureInfo& info) {
-    if (!assets_.exists(picture)) {
-        assets_.reportProblem(picture, "missing picture", "no such file in " + assets_.dir());
-        return false;
-    }
-    std::string why = "cannot be read";
-    if (!Assets::readFile(assets_.path(picture), PictureInfo::kMaxFileBytes, bytes) ||
-        !PictureInfo::read(bytes, info, why)) {
+    if (!assets_.read(picture, "picture", PictureInfo::kMaxFileBytes, bytes)) return false;
+    std::string why;
+    if (!PictureInfo::read(bytes, info, why)) {
         assets_.reportProblem(picture, "broken picture", why);
         return false;
     }
@@ -44,6 +40,7 @@ bool TextureCache::decode(const std::string& picture, Bitmap& out) {
         assets_.reportProblem(picture, "broken picture", why);
         return false;
     }
+    if (!why.empty()) assets_.reportProblem(picture, "damaged picture", why + "; showing what decodes");
     return true;
 }
 

@@ -30,6 +30,8 @@ class TextureCache {
     Size size(const std::string& picture);
     // The picture's pixels (RGBA, row 0 at the top); false when it cannot be drawn.
     bool decode(const std::string& picture, Bitmap& out);
+    // The file changed on disk: its size is read again when next asked.
+    void forget(const std::string& picture) { sizes_.erase(picture); }
     Assets& assets() { return assets_; }
 
   private:

@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-dejavu-core fonts-comic-neue lame
-  xvfb xauth xdotool
+  xvfb xauth xdotool libx11-dev
 )
 if [ "${1:-}" = "test" ]; then
   packages+=(clang libclang-rt-14-dev)

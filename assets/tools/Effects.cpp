@@ -1,5 +1,6 @@
 // Short effects: clicks, pops, coins, voices, cheers and the spa's water and air. Each
-// kind has its loudness (dBFS RMS), so a buzz is not three times a click.
+// kind has its loudness (dBFS RMS), so a buzz is not three times a click; the buzz of
+// "wrong", flat where the others fade, takes a higher one to be heard as loud as they are.
 #include "Sounds.h"
 #include "Synth.h"
 
@@ -11,8 +12,8 @@ namespace art {
 
 float effectLevel(const std::string& kind) {
     static const std::map<std::string, float> levels = {
-        {"click", -17},   {"pop", -17},     {"coin", -17},   {"voice", -17}, {"cheer", -17},
-        {"sparkle", -18}, {"fanfare", -17}, {"jingle", -17}, {"wrong", -18}, {"rub", -19},
+        {"click", -17},   {"pop", -17},     {"coin", -17},   {"voice", -17},    {"cheer", -17},
+        {"sparkle", -18}, {"fanfare", -17}, {"jingle", -17}, {"wrong", -15.5f}, {"rub", -19},
         {"water", -19},   {"steam", -20},   {"dryer", -20},  {"fail", -18},
     };
     auto it = levels.find(kind);

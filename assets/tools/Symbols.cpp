@@ -332,6 +332,22 @@ void swipe(Canvas& cv, BoxF b, const Look& ink, int) {
     }
 }
 
+// A cog wheel: the settings.
+void gear(Canvas& cv, BoxF b, const Look& ink, int) {
+    const BoxF s = fit(b, 1);
+    const V2 c = s.c();
+    const float r = s.w * 0.36f;
+    for (int k = 0; k < 8; ++k) {
+        const float a = k * 45.f;
+        capsule(cv, polar(c, r * 0.7f, a), polar(c, r * 1.22f, a), s.w * 0.09f, ink.rim);
+        capsule(cv, polar(c, r * 0.7f, a), polar(c, r * 1.15f, a), s.w * 0.065f, ink.fill);
+    }
+    disc(cv, c, r + outlineOf(s), ink.rim);
+    disc(cv, c, r, ink.fill);
+    disc(cv, c, r * 0.42f + outlineOf(s), ink.rim);
+    disc(cv, c, r * 0.42f, ink.rim, 0.6f);
+}
+
 } // namespace
 
 void addSymbolIcons(IconTable& t) {
@@ -363,6 +379,7 @@ void addSymbolIcons(IconTable& t) {
     t["privacy"] = privacy;
     t["pellet"] = pellet;
     t["swipe"] = swipe;
+    t["gear"] = gear;
 }
 
 } // namespace art

@@ -196,6 +196,30 @@ void hand(const PaintJob& j) {
         disc(cv, d.at(0.3f + k * 0.09f, 0.2f + (k % 2) * 0.06f), d.w * 0.06f, kWhite, 0.95f);
 }
 
+// The hint's pointing hand: the index finger points left, its tip at the middle of the
+// picture's left edge (the scenes put that point beside what it shows). A white halo
+// keeps it seen on any background.
+void pointer(const PaintJob& j) {
+    Canvas& cv = j.cv;
+    const BoxF d = j.d;
+    const Rgb skin = j.look.fill, rim = darker(skin, 0.35f);
+    const float r = d.h * 0.11f;
+    const V2 tip = d.at(0.0f, 0.5f) + V2{r + 2, 0}, knuckle = d.at(0.5f, 0.5f);
+    for (int pass = 0; pass < 2; ++pass) {
+        const Rgb c = pass == 0 ? kWhite : rim;
+        const float grow = pass == 0 ? 5.f : 2.f;
+        capsule(cv, tip, knuckle, r + grow, c);
+        roundBox(cv, d.part(0.42f, 0.3f, 0.52f, 0.62f), d.h * 0.18f + grow, c);
+        capsule(cv, d.at(0.5f, 0.3f), d.at(0.72f, 0.14f), r * 0.9f + grow, c);
+    }
+    capsule(cv, tip, knuckle, r, skin);
+    roundBox(cv, d.part(0.42f, 0.3f, 0.52f, 0.62f), d.h * 0.18f, skin);
+    capsule(cv, d.at(0.5f, 0.3f), d.at(0.72f, 0.14f), r * 0.9f, skin); // the thumb
+    for (int k = 0; k < 3; ++k)                                        // the folded fingers
+        capsule(cv, d.at(0.46f, 0.6f + k * 0.11f), d.at(0.62f, 0.6f + k * 0.11f), r * 0.55f, rim, 0.5f);
+    ellipse(cv, tip + V2{r * 0.3f, -r * 0.3f}, {r * 0.5f, r * 0.3f}, kWhite, 0.5f);
+}
+
 void scrub(const PaintJob& j) {
     const BoxF d = j.d;
     roundBox(j.cv, d.part(0.1f, 0.35f, 0.8f, 0.62f), d.h * 0.2f, j.look.rim);
@@ -483,6 +507,7 @@ void addToolShapes(ShapeTable& shapes, IconTable& icons) {
     shapes["bowl"] = bowl;
     shapes["cucumber"] = [](const PaintJob& j) { cucumberSlice(j.cv, j.d, j.look, 0); };
     shapes["hand"] = hand;
+    shapes["pointer"] = pointer;
     shapes["scrub"] = scrub;
     shapes["creamjar"] = creamJar;
     shapes["cream"] = creamDab;

@@ -1,4 +1,5 @@
 // generate_assets MANIFEST OUTDIR [--lame PATH]
+// generate_assets --icons PICTURE OUTDIR   (the game's icons from a picture of the pack)
 //
 // Writes the placeholder asset pack described by MANIFEST (see assets/README.md for the
 // format) into OUTDIR: pictures that show what they are for, particle property lists,
@@ -9,6 +10,7 @@
 // untouched (its time stamp too).
 
 #include "Encoding.h"
+#include "Icons.h"
 #include "Lettering.h"
 #include "Manifest.h"
 #include "Particles.h"
@@ -114,6 +116,12 @@ Outcome produce(const Entry& e, const fs::path& outDir, const fs::path& artDir, 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--icons") {
+        std::string error;
+        if (writeIcons(argv[2], argv[3], error)) return 0;
+        std::cerr << "generate_assets: " << error << "\n";
+        return 1;
+    }
     SoundEncoder encoder;
     if (argc == 5 && std::string(argv[3]) == "--lame") encoder.lame = argv[4];
     if (argc != 3 && !(argc == 5 && !encoder.lame.empty())) {

@@ -1,5 +1,6 @@
 #include "backends/headless/HeadlessGame.h"
 
+#include "backends/headless/PictureFolder.h"
 #include "backends/headless/SoftwareCanvas.h"
 #include "backends/native/NativeServices.h"
 #include "backends/native/SqliteStore.h"
@@ -24,17 +25,19 @@ class RecordingBridge : public eng::NativeBridge {
 } // namespace
 
 HeadlessGame::HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed,
-                           eng::Size designSize) {
+                           eng::Size designSize, const std::string& picturesDir) {
     if (dataPath.empty())
         store_ = std::make_unique<eng::MemoryStore>();
     else
         store_ = eng::SqliteStore::open(dataPath);
     bridge_ = std::make_unique<RecordingBridge>();
+    if (!picturesDir.empty()) pictures_ = std::make_unique<PictureFolder>(picturesDir);
     eng::EngineConfig config;
     config.assetsDir = assetsDir;
     native::addNativeReaders(config.services);
     config.services.store = store_.get();
     config.services.bridge = bridge_.get();
+    if (pictures_) config.services.pictureSaver = pictures_.get();
     config.seed = seed;
     config.designSize = designSize;
     engine_ = std::make_unique<eng::Engine>(config);

@@ -11,6 +11,7 @@ namespace eng {
 class Engine;
 class KeyValueStore;
 class NativeBridge;
+class PictureSaver;
 class SoftwareCanvas;
 } // namespace eng
 
@@ -21,9 +22,10 @@ namespace headless {
 class HeadlessGame {
   public:
     // dataPath empty: the store lives in memory, a fresh install every run. designSize:
-    // the game's design area (its hooks').
+    // the game's design area (its hooks'). picturesDir empty: pictures of the look are
+    // not kept.
     HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed,
-                 eng::Size designSize);
+                 eng::Size designSize, const std::string& picturesDir = "");
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -36,6 +38,7 @@ class HeadlessGame {
 
     std::unique_ptr<eng::KeyValueStore> store_;
     std::unique_ptr<eng::NativeBridge> bridge_;
+    std::unique_ptr<eng::PictureSaver> pictures_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::SoftwareCanvas> canvas_; // made at the first screenshot
 };

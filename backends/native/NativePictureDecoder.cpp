@@ -7,6 +7,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <jerror.h> // the message codes; needs jpeglib.h before it
+
 namespace native {
 namespace {
 
@@ -16,7 +18,7 @@ constexpr int kMaxJpegScans = 100;
 struct JpegErrors {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
-    char* message; // JMSG_LENGTH_MAX bytes
+    char* message; // JMSG_LENGTH_MAX bytes: the error, or the first warning worth telling
 };
 
 [[noreturn]] void jpegFail(j_common_ptr c) {
@@ -25,9 +27,18 @@ struct JpegErrors {
     std::longjmp(e->jump, 1);
 }
 
-// Level -1 is corrupt data that libjpeg would paper over: refuse the picture instead.
+// Warnings are damage libjpeg works around (the picture still decodes, maybe with a
+// smudge): the first one is kept, to be told once. A header that names a JFIF revision
+// of its own or carries a bad colour profile (which the game does not use) decodes as
+// every viewer shows it: nothing to tell. But a scan whose data ends before the picture
+// does is a cut picture, refused as a cut file is. Trace messages are dropped.
 void jpegMessage(j_common_ptr c, int level) {
-    if (level < 0) jpegFail(c);
+    if (level >= 0) return;
+    const int code = c->err->msg_code;
+    if (code == JWRN_HIT_MARKER || code == JWRN_JPEG_EOF) jpegFail(c);
+    if (code == JWRN_JFIF_MAJOR || code == JWRN_BOGUS_ICC) return;
+    if (c->err->num_warnings++ == 0)
+        (*c->err->format_message)(c, reinterpret_cast<JpegErrors*>(c->err)->message);
 }
 
 void jpegProgress(j_common_ptr c) {
@@ -39,8 +50,12 @@ void jpegProgress(j_common_ptr c) {
     }
 }
 
+unsigned char times(unsigned a, unsigned b) {
+    return static_cast<unsigned char>((a * b + 127) / 255);
+}
+
 // Only plain C data lives here: libjpeg leaves by longjmp on an error. `out` holds
-// width x height RGBA pixels.
+// width x height RGBA pixels. On success `message` holds the first warning, if any.
 bool decodeJpeg(const unsigned char* data, unsigned long size, unsigned width, unsigned height,
                 unsigned char* out, char* message) {
     jpeg_decompress_struct cinfo;
@@ -65,11 +80,28 @@ bool decodeJpeg(const unsigned char* data, unsigned long size, unsigned width, u
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    cinfo.out_color_space = JCS_EXT_RGBA;
+    // Print-ready pictures are CMYK (or YCCK, which libjpeg turns into CMYK); those
+    // from Adobe's programs store each ink inverted, as most viewers assume.
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    const bool inverted = cmyk && cinfo.saw_Adobe_marker;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
+    JSAMPARRAY inks =
+        cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, width * 4, 1)
+             : nullptr;
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = out + static_cast<std::size_t>(cinfo.output_scanline) * width * 4;
-        jpeg_read_scanlines(&cinfo, &row, 1);
+        if (!cmyk) {
+            jpeg_read_scanlines(&cinfo, &row, 1);
+            continue;
+        }
+        jpeg_read_scanlines(&cinfo, inks, 1);
+        for (unsigned x = 0; x < width; ++x) {
+            const unsigned char* p = inks[0] + 4 * x;
+            const unsigned k = inverted ? p[3] : 255u - p[3];
+            for (int i = 0; i < 3; ++i) row[4 * x + i] = times(inverted ? p[i] : 255u - p[i], k);
+            row[4 * x + 3] = 255;
+        }
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
@@ -105,6 +137,7 @@ bool decodePng(std::span<const std::uint8_t> file, const eng::PictureInfo& info,
 
 bool NativePictureDecoder::decode(std::span<const std::uint8_t> file, const eng::PictureInfo& info,
                                   eng::Bitmap& out, std::string& why) {
+    why.clear();
     eng::Bitmap pixels;
     pixels.width = info.width;
     pixels.height = info.height;
@@ -116,7 +149,7 @@ bool NativePictureDecoder::decode(std::span<const std::uint8_t> file, const eng:
         char message[JMSG_LENGTH_MAX] = "";
         ok = decodeJpeg(file.data(), file.size(), static_cast<unsigned>(info.width),
                         static_cast<unsigned>(info.height), pixels.rgba.data(), message);
-        if (!ok) why = message;
+        why = message;
     }
     if (ok) out = std::move(pixels);
     return ok;

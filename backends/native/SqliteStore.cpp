@@ -274,6 +274,7 @@ SqliteStore::SqliteStore(fs::path path, std::ostream& log) : path_(std::move(pat
 
 SqliteStore::~SqliteStore() {
     sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
     sqlite3_close(db_);
 }
 
@@ -417,15 +418,34 @@ void SqliteStore::set(const std::string& key, std::int32_t value) {
     saveUnsaved();
 }
 
-// Writes every value not yet in the file, each its own durable commit.
+void SqliteStore::forget(const std::string& key) {
+    if (!values_.get(key) && !unsaved_.count(key)) return;
+    values_.forget(key);
+    if (!db_) return;
+    unsaved_.insert(key);
+    saveUnsaved();
+}
+
+// Writes every value not yet in the file (or deletes it, for a key forgotten), each
+// its own durable commit.
 void SqliteStore::saveUnsaved() {
     for (auto it = unsaved_.begin(); it != unsaved_.end();) {
         const std::string& key = *it;
-        sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        sqlite3_bind_int(upsert_, 2, values_.get(key).value_or(0));
-        const bool saved = sqlite3_step(upsert_) == SQLITE_DONE;
-        const std::string why = saved ? "" : sqlite3_errmsg(db_);
-        sqlite3_reset(upsert_);
+        const std::optional<std::int32_t> value = values_.get(key);
+        if (!value && !delete_ &&
+            sqlite3_prepare_v3(db_, "DELETE FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                               &delete_, nullptr) != SQLITE_OK)
+            delete_ = nullptr;
+        sqlite3_stmt* stmt = value ? upsert_ : delete_;
+        bool saved = false;
+        std::string why = sqlite3_errmsg(db_);
+        if (stmt) {
+            sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            if (value) sqlite3_bind_int(stmt, 2, *value);
+            saved = sqlite3_step(stmt) == SQLITE_DONE;
+            why = saved ? "" : sqlite3_errmsg(db_);
+            sqlite3_reset(stmt);
+        }
         if (!saved) {
             // A full disk fails every write; one line says it until one succeeds.
             if (!failing_)

@@ -39,7 +39,7 @@ namespace eng {
 // file, in this process or another, does not write it. Two stores caching the same
 // file would silently undo each other's writes.
 //
-// set() is durable when it returns. Writing the value already held does no I/O.
+// set() and forget() are durable when they return. Writing the value already held does no I/O.
 // A failed write (a full disk) is said once, until writing works again; the values
 // are kept in memory and saved with the next write that succeeds.
 class SqliteStore : public KeyValueStore {
@@ -53,6 +53,7 @@ class SqliteStore : public KeyValueStore {
 
     std::optional<std::int32_t> get(const std::string& key) override;
     void set(const std::string& key, std::int32_t value) override;
+    void forget(const std::string& key) override;
     std::map<std::string, std::int32_t> all() override;
 
     // True when writes reach the file.
@@ -69,11 +70,12 @@ class SqliteStore : public KeyValueStore {
     std::filesystem::path path_;
     std::ostream* log_;
     MemoryStore values_;
-    std::set<std::string> unsaved_; // held in memory, not yet in the file
+    std::set<std::string> unsaved_; // held (or forgotten) in memory, not yet so in the file
     bool failing_ = false;          // the last write failed and was reported
     bool retrying_ = false;         // another program held the file at opening: try again at writes
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr; // made at the first forget
 };
 
 } // namespace eng

@@ -5,14 +5,17 @@
 #include "automation/Script.h"
 #include "automation/SessionRecorder.h"
 #include "automation/StateDump.h"
+#include "backends/headless/PictureFolder.h"
 #include "backends/native/DataPath.h"
 #include "backends/native/NativeServices.h"
 #include "backends/native/SqliteStore.h"
 #include "backends/sdl/BrowserOpener.h"
 #include "backends/sdl/GlProbe.h"
+#include "backends/sdl/PackWatcher.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/StderrCapture.h"
+#include "backends/sdl/WindowShape.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/GameLoop.h"
@@ -111,6 +114,17 @@ bool asked(const std::string& driver) {
     return false;
 }
 
+// The M key: all sound off or on. A recording replays it as the stored switches it wrote.
+void toggleSound(const AppHooks& hooks, eng::KeyValueStore& store, automation::SessionRecorder* recorder,
+                 std::uint64_t frame) {
+    auto before = store.all();
+    hooks.toggleSound();
+    if (!recorder) return;
+    for (const auto& [key, value] : store.all())
+        if (before.count(key) == 0 || before[key] != value)
+            recorder->event(frame, "set " + key + " " + std::to_string(value));
+}
+
 } // namespace
 
 int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
@@ -152,6 +166,9 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
         SdlAudio audio;
         BrowserOpener opener;
         DesktopBridge bridge(config.verbose);
+        headless::PictureFolder pictures(config.picturesDir.empty()
+                                             ? headless::PictureFolder::playersFolder()
+                                             : std::filesystem::path(config.picturesDir));
         eng::EngineConfig ec;
         ec.assetsDir = config.assetsDir;
         native::addNativeReaders(ec.services);
@@ -159,6 +176,7 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
         ec.services.sound = &audio;
         ec.services.urlOpener = &opener;
         ec.services.bridge = &bridge;
+        ec.services.pictureSaver = &pictures;
         ec.seed = config.seed;
         ec.designSize = hooks.designSize;
         eng::Engine engine(ec);
@@ -166,6 +184,17 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
         director.setCaptionsShown(config.captions);
         SdlRenderer renderer(w.renderer, hooks.designSize);
         renderer.setTrimming(!config.wholePictures);
+        PackWatcher watcher(engine, renderer, audio, config.assetsDir, config.watch);
+        // Before a frame is built: the pack's changes read, the mouse told to the inspector.
+        auto engineersTools = [&] {
+            watcher.poll();
+            if (!director.inspectorShown()) return;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            director.setPointer(SDL_GetMouseFocus() == w.window
+                                    ? std::optional<eng::Vec2>(director.frameToDesign({float(mx), float(my)}))
+                                    : std::nullopt);
+        };
         int ww = 0, wh = 0;
         SDL_GetWindowSize(w.window, &ww, &wh);
         director.setFrameSize(static_cast<float>(ww), static_cast<float>(wh));
@@ -181,6 +210,7 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
         // A scripted frame: the window's events taken, the frame drawn and shown.
         auto showFrame = [&] {
             SDL_PumpEvents();
+            engineersTools();
             draw();
             SDL_RenderPresent(w.renderer);
             prepareAhead();
@@ -258,6 +288,12 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
             // After the launch, as a replay sets them: both then run from the same store.
             if (recorder) recorder->start(store->all());
             eng::GameLoop loop(director);
+            WindowShape shape(w.window);
+            // Mouse points in the window, to design points of the area the design is shown in.
+            auto design = [&](int x, int y) {
+                SDL_Rect a = shape.area();
+                return director.frameToDesign({float(x - a.x), float(y - a.y)});
+            };
             // Each input is written down as it goes in, so the recording replays frame for frame.
             if (recorder) recorder->listenTo(loop);
             bool held = false;
@@ -282,34 +318,45 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
                             if (recorder) recorder->event(director.frames(), "foreground");
                             loop.restartClock(now()); // no jump in time
                         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                            director.setFrameSize(static_cast<float>(e.window.data1),
-                                                  static_cast<float>(e.window.data2));
+                            shape.sizeChanged(e.window.data1, e.window.data2);
+                            SDL_Rect a = shape.area();
+                            director.setFrameSize(static_cast<float>(a.w), static_cast<float>(a.h));
                         }
                         break;
                     case SDL_MOUSEBUTTONDOWN:
                         if (e.button.button == SDL_BUTTON_LEFT) {
                             held = true;
-                            loop.touch(eng::TouchPhase::Began,
-                                       director.frameToDesign({float(e.button.x), float(e.button.y)}));
+                            loop.touch(eng::TouchPhase::Began, design(e.button.x, e.button.y));
                         }
                         break;
                     case SDL_MOUSEMOTION:
-                        if (held)
-                            loop.touch(eng::TouchPhase::Moved,
-                                       director.frameToDesign({float(e.motion.x), float(e.motion.y)}));
+                        if (held) loop.touch(eng::TouchPhase::Moved, design(e.motion.x, e.motion.y));
                         break;
                     case SDL_MOUSEBUTTONUP:
                         if (e.button.button == SDL_BUTTON_LEFT && held) {
                             held = false;
-                            loop.touch(eng::TouchPhase::Ended,
-                                       director.frameToDesign({float(e.button.x), float(e.button.y)}));
+                            loop.touch(eng::TouchPhase::Ended, design(e.button.x, e.button.y));
                         }
+                        break;
+                    case SDL_KEYDOWN:
+                        // Full screen as the key goes down: Alt may be let go before Enter.
+                        if (!e.key.repeat &&
+                            (e.key.keysym.sym == SDLK_F11 ||
+                             ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                              (e.key.keysym.mod & KMOD_ALT))))
+                            shape.toggleFullscreen();
                         break;
                     case SDL_KEYUP:
                         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                             loop.keyReleased(eng::kKeyBack);
                         else if (e.key.keysym.sym == SDLK_F1) // engineers' key: not recorded, not the game's
                             director.setCaptionsShown(!director.captionsShown());
+                        else if (e.key.keysym.sym == SDLK_F2) // the inspector, as F1
+                            director.setInspectorShown(!director.inspectorShown());
+                        else if (e.key.keysym.sym == SDLK_F5) // the artists' key, as F1
+                            watcher.rescan();
+                        else if (e.key.keysym.sym == SDLK_m && hooks.toggleSound) // the player's switch
+                            toggleSound(hooks, *store, recorder.get(), director.frames());
                         break;
                     default:
                         break;
@@ -320,8 +367,11 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
                     loop.restartClock(now());
                     continue;
                 }
+                engineersTools();
                 // One draw a game step: the picture changes only at a step.
                 if (loop.runFrame(now(), &list) > 0) {
+                    SDL_Rect viewport = shape.viewport(w.renderer);
+                    SDL_RenderSetViewport(w.renderer, &viewport);
                     renderer.render(list);
                     SDL_RenderPresent(w.renderer);
                     prepareAhead();

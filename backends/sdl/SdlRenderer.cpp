@@ -63,6 +63,14 @@ const SdlRenderer::Picture& SdlRenderer::picture(const std::string& name) {
     return it->second;
 }
 
+void SdlRenderer::forget(const std::string& name) {
+    auto it = pictures_.find(name);
+    if (it == pictures_.end()) return;
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    budget_.release(name);
+    pictures_.erase(it);
+}
+
 void SdlRenderer::prepare(const std::string& name) {
     picture(name);
     budget_.prepared(name);
@@ -91,6 +99,13 @@ SDL_Texture* SdlRenderer::bitmap(const eng::Bitmap& b) {
 void SdlRenderer::render(const eng::DrawList& list) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    // A viewport the window sets (full screen, with bars beside) is the design area.
+    SDL_Rect viewport{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    if (viewport.w > 0 && viewport.h > 0) {
+        outW = viewport.w;
+        outH = viewport.h;
+    }
     float sx = outW / design_.width;
     float sy = outH / design_.height;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

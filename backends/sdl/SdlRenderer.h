@@ -34,6 +34,9 @@ class SdlRenderer : public eng::PictureHost {
 
     void render(const eng::DrawList& list);
     void prepare(const std::string& picture) override;
+    // The file changed on disk: its texture goes, and the next frame that draws it
+    // decodes it again.
+    void forget(const std::string& picture);
     // Whole pictures, always blended, as before trimming (for comparisons); pictures
     // are loaded again.
     void setTrimming(bool on);

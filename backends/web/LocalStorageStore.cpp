@@ -6,6 +6,7 @@
 extern "C" {
 int makeover_storage_get(const char* key, std::int32_t* out);
 void makeover_storage_set(const char* key, std::int32_t value);
+void makeover_storage_forget(const char* key);
 char* makeover_storage_all();
 }
 
@@ -19,6 +20,10 @@ std::optional<std::int32_t> LocalStorageStore::get(const std::string& key) {
 
 void LocalStorageStore::set(const std::string& key, std::int32_t value) {
     makeover_storage_set(key.c_str(), value);
+}
+
+void LocalStorageStore::forget(const std::string& key) {
+    makeover_storage_forget(key.c_str());
 }
 
 std::map<std::string, std::int32_t> LocalStorageStore::all() {

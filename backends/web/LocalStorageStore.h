@@ -13,6 +13,7 @@ class LocalStorageStore : public eng::KeyValueStore {
   public:
     std::optional<std::int32_t> get(const std::string& key) override;
     void set(const std::string& key, std::int32_t value) override;
+    void forget(const std::string& key) override;
     std::map<std::string, std::int32_t> all() override;
 };
 

@@ -21,12 +21,23 @@ void makeover_page_first_frame();
 void makeover_page_watch_back();
 void makeover_page_say(const char* text);
 void makeover_page_checks();
+int makeover_part_pending(const char* part);
 }
 
 namespace web {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// Scenes that wait, near their end, for a part of the pack still on its way: the
+// splash (3 s) for the front scenes' files, the loading scene (which opens its
+// activity 7 s in, its bar full from 6.5 s) for the activities' files.
+struct Wait {
+    const char* scene;
+    double at;
+    const char* part;
+};
+constexpr Wait kWaits[] = {{"Scene_Splash", 2.9, "front"}, {"Scene_Loading", 6.6, "rest"}};
+
 // Pixels beyond twice the page's size add nothing the pictures have.
 constexpr double kMaxPixelRatio = 2;
 
@@ -80,6 +91,16 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
     return EM_FALSE;
 }
 
+EM_BOOL onContextLost(int, const void*, void* user) {
+    static_cast<WebGame*>(user)->contextLost();
+    return EM_TRUE; // prevents the default: the browser may give the context back
+}
+
+EM_BOOL onContextRestored(int, const void*, void* user) {
+    static_cast<WebGame*>(user)->contextRestored();
+    return EM_TRUE;
+}
+
 // The page's steady clock.
 double seconds() {
     return emscripten_get_now() / 1000.0;
@@ -97,6 +118,7 @@ WebGame::WebGame(const std::string& assetsDir, std::uint32_t seed)
     config.services.bridge = &bridge_;
     config.services.pictures = &pictures_;
     config.services.propertyLists = &propertyLists_;
+    config.services.pictureSaver = &pictureSaver_;
     config.seed = seed;
     config.designSize = hooks_.designSize;
     engine_ = std::make_unique<eng::Engine>(config);
@@ -139,6 +161,8 @@ bool WebGame::start() {
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKeyUp);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, onContextRestored);
     makeover_page_watch_back();
     makeover_page_checks();
 
@@ -172,11 +196,27 @@ void WebGame::fitCanvas() {
 void WebGame::frame() {
     fitCanvas();
     eng::Director& director = engine_->director();
-    if (paused_) {
+    if (contextLost_) {
+        // Nothing to draw on: the game waits as it does in the background.
+        loop_->restartClock(seconds());
+        return;
+    }
+    bool waitForPack = false;
+    for (const Wait& w : kWaits)
+        if (sceneClass_ == w.scene && director.time() - sceneSince_ >= w.at && makeover_part_pending(w.part))
+            waitForPack = true;
+    if (paused_ || waitForPack) {
         loop_->restartClock(seconds());
         director.buildDrawList(list_);
     } else {
+        // A picture taken in this frame is drawn into the canvas before the frame is.
+        pictureSaver_.setRenderer(renderer_.get(), width_, height_);
         loop_->runFrame(seconds(), &list_);
+    }
+    std::string scene = automation::sceneClass(director.runningScene());
+    if (scene != sceneClass_) {
+        sceneClass_ = scene;
+        sceneSince_ = director.time();
     }
     bool complete = renderer_->render(list_, width_, height_);
     // The scene to come's pictures, handed to the browser to decode a few at a time.
@@ -234,6 +274,23 @@ std::string WebGame::inputsJson() const {
     return json + "]";
 }
 
+void WebGame::contextLost() {
+    if (contextLost_) return;
+    contextLost_ = true;
+    std::cout << "makeover: the page lost its WebGL context; the game waits for it" << std::endl;
+}
+
+void WebGame::contextRestored() {
+    if (!contextLost_) return;
+    // The textures, buffers and program of the old context are gone with it: a new
+    // renderer uploads every picture again as the frame asks for it.
+    renderer_.reset();
+    renderer_ = std::make_unique<WebRenderer>(engine_->assets(), engine_->director().designSize());
+    contextLost_ = false;
+    std::cout << "makeover: the WebGL context is back" << std::endl;
+    loop_->restartClock(seconds());
+}
+
 std::string WebGame::recording() {
     std::ostringstream ending;
     eng::Director& director = engine_->director();
@@ -247,6 +304,7 @@ std::string WebGame::stateJson() {
 }
 
 bool WebGame::drawAt(int width, int height) {
+    if (contextLost_) return false;
     if (width <= 0 || height <= 0) {
         width_ = height_ = 0;
         fitCanvas();

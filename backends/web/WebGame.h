@@ -6,6 +6,7 @@
 #include "backends/web/WebAudio.h"
 #include "backends/web/WebBridge.h"
 #include "backends/web/WebPictureDecoder.h"
+#include "backends/web/WebPictureSaver.h"
 #include "backends/web/WebUrlOpener.h"
 #include "engine/DrawList.h"
 
@@ -46,6 +47,9 @@ class WebGame {
     void mouse(int phase, float cssX, float cssY);
     void back();
     void setHidden(bool hidden);
+    // The browser took the canvas's WebGL away, or gave it back (every texture gone).
+    void contextLost();
+    void contextRestored();
 
     // For checks from outside the page.
     std::string stateJson();
@@ -72,6 +76,7 @@ class WebGame {
     WebBridge bridge_;
     WebPictureDecoder pictures_;
     DomPropertyListReader propertyLists_;
+    WebPictureSaver pictureSaver_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::GameLoop> loop_;
     std::ostringstream recording_;
@@ -84,6 +89,9 @@ class WebGame {
     bool paused_ = false;
     bool hidden_ = false;
     bool firstFrameShown_ = false;
+    bool contextLost_ = false;
+    std::string sceneClass_; // the running scene's, and the game time it came at
+    double sceneSince_ = 0;
 };
 
 } // namespace web

@@ -2,6 +2,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Director.h"
+#include "engine/PictureInfo.h"
 
 #include <GLES2/gl2.h>
 
@@ -11,6 +12,7 @@
 #include <iostream>
 
 extern "C" {
+int makeover_asset_pending(const char* path);
 int makeover_picture_request(const char* path);
 int makeover_picture_state(int handle, int* width, int* height);
 char* makeover_picture_failure(int handle);
@@ -153,8 +155,11 @@ WebRenderer::Picture& WebRenderer::picture(const std::string& name, bool& waitin
     if (fresh) budget_.hold(name, 0);
     if (p.done) return p;
     if (!p.handle) {
-        if (!assets_.exists(name)) {
-            assets_.reportProblem(name, "missing picture", "no such file in " + assets_.dir());
+        if (makeover_asset_pending(assets_.path(name).c_str())) {
+            waiting = true; // still on its way with the rest of the pack
+            return p;
+        }
+        if (!assets_.check(name, "picture", eng::PictureInfo::kMaxFileBytes)) {
             p.done = true;
             return p;
         }

@@ -1,6 +1,9 @@
 // Sound through Web Audio. Browsers keep a page silent until the player touches it:
 // the context waits suspended, the first touch (or click or key) resumes it, and
 // until then effects are skipped and the looped track is kept to start on the unlock.
+// The mix stays below full scale: the music plays 6 dB under the effects, and when the
+// peaks of what plays together would pass the ceiling, the effects are turned down
+// together by as much as it takes (as the desktop's MixGain does).
 mergeInto(LibraryManager.library, {
   $MakeoverAudio: {
     context: null,
@@ -12,6 +15,48 @@ mergeInto(LibraryManager.library, {
     reported: {},
     // An effect that decodes later than this after its moment is skipped, not played late.
     lateMs: 250,
+    ceiling: 0.9,       // of full scale
+    musicGain: 0.5,     // the music about 6 dB under the effects
+    peaks: null,        // AudioBuffer -> its peak, 0..1 (a WeakMap, made at the first)
+
+    peakOf: function(buffer) {
+      if (!MakeoverAudio.peaks) MakeoverAudio.peaks = new WeakMap();
+      var known = MakeoverAudio.peaks.get(buffer);
+      if (known !== undefined) return known;
+      var peak = 0;
+      for (var c = 0; c < buffer.numberOfChannels; ++c) {
+        var data = buffer.getChannelData(c);
+        for (var i = 0; i < data.length; ++i) {
+          var v = Math.abs(data[i]);
+          if (v > peak) peak = v;
+        }
+      }
+      peak = Math.min(1, peak);
+      MakeoverAudio.peaks.set(buffer, peak);
+      return peak;
+    },
+
+    musicLevel: function(p) {
+      var v = p.volume * MakeoverAudio.musicGain;
+      return p.peak * v > MakeoverAudio.ceiling ? MakeoverAudio.ceiling / p.peak : v;
+    },
+
+    // Every effect's gain for the mix, the music's too.
+    balance: function() {
+      var room = MakeoverAudio.ceiling, sum = 0, effects = [];
+      Object.keys(MakeoverAudio.playing).forEach(function(id) {
+        var p = MakeoverAudio.playing[id];
+        if (p.loop) {
+          p.gain.gain.value = MakeoverAudio.musicLevel(p);
+          room -= p.peak * p.gain.gain.value;
+        } else {
+          sum += p.peak * p.volume;
+          effects.push(p);
+        }
+      });
+      var scale = sum > room && sum > 0 ? Math.max(0, room) / sum : 1;
+      effects.forEach(function(p) { p.gain.gain.value = p.volume * scale; });
+    },
 
     start: function() {
       var Context = window.AudioContext || window.webkitAudioContext;
@@ -55,6 +100,11 @@ mergeInto(LibraryManager.library, {
     },
 
     buffer: function(path) {
+      var pending = Module['makeoverPending'];
+      if (pending && pending(path)) {
+        // Of a later part of the pack, still on its way.
+        return Module['makeoverArrival'](path).then(function() { return MakeoverAudio.buffer(path); });
+      }
       if (!(path in MakeoverAudio.buffers)) {
         var bytes;
         try {
@@ -66,10 +116,14 @@ mergeInto(LibraryManager.library, {
         }
         var data = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
         MakeoverAudio.buffers[path] = new Promise(function(resolve) {
-          MakeoverAudio.context.decodeAudioData(data, resolve, function(e) {
+          var fail = function(e) {
             MakeoverAudio.report(path, e && e.message ? e.message : 'not a sound this browser decodes');
             resolve(null);
-          });
+          };
+          // Current browsers also reject the promise they return: caught as well, it
+          // is the same one failure, said once.
+          var decoding = MakeoverAudio.context.decodeAudioData(data, resolve, fail);
+          if (decoding && typeof decoding.catch === 'function') decoding.catch(fail);
         });
       }
       return MakeoverAudio.buffers[path];
@@ -87,7 +141,10 @@ mergeInto(LibraryManager.library, {
       source.onended = function() {
         if (MakeoverAudio.playing[id] && MakeoverAudio.playing[id].source === source) delete MakeoverAudio.playing[id];
       };
-      MakeoverAudio.playing[id] = {source: source, gain: gain};
+      MakeoverAudio.playing[id] = {source: source, gain: gain, loop: loop, volume: volume,
+                                   peak: MakeoverAudio.peakOf(buffer)};
+      // Turned down with the others before it starts.
+      MakeoverAudio.balance();
       source.start();
     },
 

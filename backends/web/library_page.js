@@ -72,7 +72,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // What a test reaches from outside, on window.makeover. Nothing here is needed to play.
-  makeover_page_checks__deps: ['$MakeoverPage', '$MakeoverAudio', '$MakeoverPictures'],
+  makeover_page_checks__deps: ['$MakeoverPage', '$MakeoverAudio', '$MakeoverPictures', '$MakeoverStorage'],
   makeover_page_checks: function() {
     var text = function(ptr) { return UTF8ToString(ptr); };
     window.makeover = {
@@ -82,6 +82,10 @@ mergeInto(LibraryManager.library, {
       recording: function() { return text(Module['_makeover_web_recording']()); },
       pause: function(on) { Module['_makeover_web_pause'](on ? 1 : 0); },
       firstFrameMs: function() { return MakeoverPage.firstFrameMs; },
+      tab: function() {
+        return {saving: MakeoverStorage.saving, stale: MakeoverStorage.stale, holds: !!MakeoverStorage.release,
+                unsaved: Object.assign({}, MakeoverStorage.unsaved)};
+      },
       sound: function() {
         var ctx = MakeoverAudio.context;
         return {

@@ -7,6 +7,18 @@ mergeInto(LibraryManager.library, {
     decoding: 0,
   },
 
+  // 1 while the file at path is of a later part of the pack, still on its way.
+  makeover_asset_pending: function(pathPtr) {
+    var pending = Module['makeoverPending'];
+    return pending && pending(UTF8ToString(pathPtr)) ? 1 : 0;
+  },
+
+  // 1 while the later part of the pack named ("front" or "rest") is on its way.
+  makeover_part_pending: function(namePtr) {
+    var pending = Module['makeoverPartPending'];
+    return pending && pending(UTF8ToString(namePtr)) ? 1 : 0;
+  },
+
   // Starts decoding the picture file at path; returns its handle.
   makeover_picture_request__deps: ['$MakeoverPictures', '$FS'],
   makeover_picture_request: function(pathPtr) {

@@ -87,7 +87,7 @@ void ActivityBase::buildNextButton(eng::Vec2 at, float scale, int menuZ, eng::Ac
 void ActivityBase::buildCounter(int coinZ, int iconZ, eng::Vec2 labelOffset) {
     flyingCoin_ = eng::addSprite(this, "c_coin.png", kCentre, coinZ);
     flyingCoin_->setVisible(false);
-    eng::Sprite* icon = eng::addSprite(this, "c_coin_menu.png", {320, 998}, iconZ);
+    eng::Sprite* icon = counterIcon_ = eng::addSprite(this, "c_coin_menu.png", {320, 998}, iconZ);
     counterLabel_ =
         addChild(eng::Label::create(std::to_string(coinCount), "f_DalelandsUncialCondensed.otf", 32), 55);
     counterLabel_->setPosition(icon->position() + labelOffset);

@@ -5,6 +5,9 @@
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
+#include "scenes/overlay/HintMove.h"
+
+#include <optional>
 
 #include <cstdint>
 #include <string>
@@ -29,6 +32,12 @@ class ActivityBase : public eng::Layer {
     void levelComplete(eng::Node* sender);
     // Every picture these pieces can show, for the loading scene to get ready.
     static void addBasePictures(std::vector<std::string>& out);
+    // The next move, for the hint (HintHand); none while one is under way or a popup waits.
+    virtual std::optional<HintMove> hintMove() const { return std::nullopt; }
+    // For the picture of the look (LookPicture): the completion popup, and everything of
+    // the frame around the girl (buttons, counters, popups, their particles).
+    const eng::Node* completionPopup() const;
+    virtual void frameNodes(std::vector<eng::Node*>& out) const;
 
   protected:
     ActivityBase(flow::Factory playAgain, bool countsTowardBonus);
@@ -80,6 +89,7 @@ class ActivityBase : public eng::Layer {
     eng::MenuItem* moreGamesButton_ = nullptr;
     eng::MenuItem* nextButton_ = nullptr;
     eng::Sprite* flyingCoin_ = nullptr;
+    eng::Sprite* counterIcon_ = nullptr;
     eng::Label* counterLabel_ = nullptr;
     eng::ParticleSystem* finalParticles_ = nullptr;
 };

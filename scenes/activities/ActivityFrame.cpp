@@ -109,6 +109,12 @@ bool ActivityFrame::init() {
             if (!lockKey[c][j].empty()) lockValue[c][j] = settings().getInt(lockKey[c][j], 0);
 
     buildContent();
+    // For the inspector: the buttons the picker's own touch code tests by their boxes.
+    eng::Input& input = engine().input();
+    for (int c = 0; c < values_.categories; ++c) {
+        input.noteTouchArea(categoryButton[c]);
+        for (int i = 0; i < values_.items; ++i) input.noteTouchArea(itemButton[c][i]);
+    }
 
     buildCounter(51, 50, {25, -2});
     for (eng::Vec2 at : values_.sparkles) {

@@ -59,6 +59,10 @@ class ActivityFrame : public ActivityBase {
     void coinCollect(double dt);
     void sparking();
 
+    // An unused category, then an item of it; the next button once all are used (ActivityFrameHint.cpp).
+    std::optional<HintMove> hintMove() const override;
+    void frameNodes(std::vector<eng::Node*>& out) const override;
+
     // Coins the item costs, 0 for a free one.
     static int priceOf(int item);
 

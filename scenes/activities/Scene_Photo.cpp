@@ -2,6 +2,8 @@
 
 #include "app/SceneFactory.h"
 #include "engine/Actions.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "helpers/Animations.h"
@@ -114,6 +116,10 @@ void Scene_Photo::buildContent() {
     dialogue_ = eng::addSprite(this, decorationPicture(kDialogue, 1), kCentre, 2);
     dialogue_->setVisible(false);
     dialogueRect = dialogue_->boundingBox();
+    eng::Input& input = engine().input();
+    input.noteTouchArea(photo_, [this] { return photoRect; });
+    input.noteTouchArea(emoji_, [this] { return emojiRect; });
+    input.noteTouchArea(dialogue_, [this] { return dialogueRect; });
 
     replay_ = eng::addSprite(this, "sp_replay.png", {520, 548}, 2);
     replay_->setVisible(false);

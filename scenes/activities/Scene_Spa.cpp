@@ -6,6 +6,7 @@
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
@@ -117,6 +118,12 @@ void Scene_Spa::buildScene() {
     }
     tweezer_ = put("sspa_tweezer_open.png", {320, -152}, 17);
     tweezer_->setScale(0.6f);
+
+    // Where each tool is taken up (take()).
+    eng::Input& input = engine().input();
+    for (eng::Sprite* tool :
+         {shampoo_, soap_, shower_, dryer_, pin_, bud_, tweezer_, brush_, slices_[0], slices_[1], cream_})
+        input.noteTouchArea(tool);
 }
 
 bool Scene_Spa::take(eng::Node* tool, eng::Vec2 p, bool ready) {

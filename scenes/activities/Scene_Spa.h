@@ -34,6 +34,22 @@ class Scene_Spa : public ActivityBase {
     bool init() override;
 
     void menuCloseCallback(eng::Node* sender);
+    // The tool of the step and where it works; the next button at the end (Scene_SpaHint.cpp).
+    std::optional<HintMove> hintMove() const override;
+
+    // The tools worked from the finger: each is drawn at the finger + `drawn` and works
+    // at the finger + `tip`, its working end (the pack checker tests every end against
+    // the picture's pixels, so the two stay one table).
+    enum class Tool { Soap, Shower, Dryer, Pin, Bud, Tweezer, Brush, Slice };
+    struct WorkingEnd {
+        Tool tool;
+        const char* picture; // as the tool is held
+        const char* step;    // what the player does with it
+        eng::Vec2 drawn;
+        eng::Vec2 tip;
+    };
+    static const std::array<WorkingEnd, 8>& workingEnds();
+    static const WorkingEnd& workingEnd(Tool tool);
 
   protected:
     void onTouchBegan(eng::Vec2 p) override;

@@ -18,16 +18,28 @@
 
 namespace {
 
+using Tool = Scene_Spa::Tool;
+
 // Each tool is drawn off the finger and works at its tip.
-const eng::Vec2 kDryerTip{0, 100};
-// The pin's needle tip: its run stops put this point on the spots it pops, so its run
-// starts when this point, not one 90 above it, reaches the face.
-const eng::Vec2 kPinTip{-60, 100};
-const eng::Vec2 kBudDrawn{0, 200};
-const eng::Vec2 kBudTip{-60, 300};
-const eng::Vec2 kTweezerDrawn{0, 70};
-const eng::Vec2 kTweezerTip{0, 100};
-const eng::Vec2 kBrushDrawn{0, 200};
+const std::array<Scene_Spa::WorkingEnd, 8> kWorkingEnds{{
+    {Tool::Soap, "sspa_soap.png", "soaping the face", {0, 0}, {0, 0}},
+    {Tool::Shower, "sspa_shower.png", "washing and rinsing the face", {0, 0}, {0, 0}},
+    {Tool::Dryer, "sspa_dryer.png", "drying the face", {0, 0}, {0, 100}},
+    // The pin's needle tip: its run stops put this point on the spots it pops, so its
+    // run starts when this point, not one 90 above it, reaches the face.
+    {Tool::Pin, "sspa_pimple_pin.png", "popping the spots", {0, 0}, {-60, 100}},
+    {Tool::Bud, "sspa_cotton_bud.png", "wiping the spots", {0, 200}, {-60, 300}},
+    {Tool::Tweezer, "sspa_tweezer_open.png", "plucking the stray hairs", {0, 70}, {0, 100}},
+    {Tool::Brush, "sspa_brush.png", "brushing the mask on", {0, 200}, {0, 200}},
+    {Tool::Slice, "sspa_cucember.png", "laying the cucumber slices", {0, 0}, {0, 0}},
+}};
+
+const eng::Vec2& drawn(Tool tool) {
+    return Scene_Spa::workingEnd(tool).drawn;
+}
+const eng::Vec2& tip(Tool tool) {
+    return Scene_Spa::workingEnd(tool).tip;
+}
 
 // The pin's four stops, the spot it pops at each and where the sparkle goes then.
 struct PinStop {
@@ -64,6 +76,16 @@ bool fillUp(std::int32_t& alpha, std::int32_t by, eng::Node* picture) {
 
 } // namespace
 
+const std::array<Scene_Spa::WorkingEnd, 8>& Scene_Spa::workingEnds() {
+    return kWorkingEnds;
+}
+
+const Scene_Spa::WorkingEnd& Scene_Spa::workingEnd(Tool tool) {
+    for (const WorkingEnd& e : kWorkingEnds)
+        if (e.tool == tool) return e;
+    return kWorkingEnds.front();
+}
+
 void Scene_Spa::onTouchMoved(eng::Vec2 p) {
     if (soapHeld) soap(p);
     if (showerHeld) wash(p);
@@ -96,8 +118,8 @@ void Scene_Spa::finishDragged(eng::Node* tool, eng::Vec2 home, std::function<voi
 }
 
 void Scene_Spa::soap(eng::Vec2 p) {
-    soap_->setPosition(p);
-    if (!faceRect.contains(p)) return;
+    soap_->setPosition(p + drawn(Tool::Soap));
+    if (!faceRect.contains(p + tip(Tool::Soap))) return;
     bool full = fillUp(foamAlpha, 2, faceFoam_);
     rub(20, "m_towel.mp3");
     if (!full) return;
@@ -108,8 +130,8 @@ void Scene_Spa::soap(eng::Vec2 p) {
 }
 
 void Scene_Spa::wash(eng::Vec2 p) {
-    shower_->setPosition(p);
-    if (!faceRect.contains(p)) return;
+    shower_->setPosition(p + drawn(Tool::Shower));
+    if (!faceRect.contains(p + tip(Tool::Shower))) return;
     washFoamAlpha -= 2;
     dropsAlpha += 2;
     drops_->setOpacity(opacityOf(dropsAlpha));
@@ -129,8 +151,8 @@ void Scene_Spa::wash(eng::Vec2 p) {
 
 // The dryer runs by itself from its first touch of the face; it has no release case.
 void Scene_Spa::dry(eng::Vec2 p) {
-    dryer_->setPosition(p);
-    if (!faceRect.contains(p + kDryerTip)) return;
+    dryer_->setPosition(p + drawn(Tool::Dryer));
+    if (!faceRect.contains(p + tip(Tool::Dryer))) return;
     dryerHeld = false;
     runsByItself();
     sparkle_->setPosition(320, 768);
@@ -171,8 +193,8 @@ void Scene_Spa::dryerRunEnded() {
 
 // The pin pops the four spots by itself from its first touch of the face.
 void Scene_Spa::pin(eng::Vec2 p) {
-    pin_->setPosition(p);
-    if (!faceRect.contains(p + kPinTip)) return;
+    pin_->setPosition(p + drawn(Tool::Pin));
+    if (!faceRect.contains(p + tip(Tool::Pin))) return;
     pinHeld = false;
     runsByItself();
     sparkle_->setPosition(280, 828);
@@ -210,10 +232,10 @@ void Scene_Spa::pinRunEnded() {
 }
 
 void Scene_Spa::wipe(eng::Vec2 p) {
-    bud_->setPosition(p + kBudDrawn);
-    eng::Vec2 tip = p + kBudTip;
+    bud_->setPosition(p + drawn(Tool::Bud));
+    const eng::Vec2 end = p + tip(Tool::Bud);
     for (int i = 0; i < 4; ++i) {
-        if (!spotRect[i].contains(tip)) continue;
+        if (!spotRect[i].contains(end)) continue;
         rub(20, "m_towel.mp3");
         activeIndex = i;
         spotAlpha[i] -= 15;
@@ -234,10 +256,10 @@ void Scene_Spa::wipe(eng::Vec2 p) {
 // Every hair under the tip is plucked, two at once where they overlap; the tweezer
 // then has to be taken again.
 void Scene_Spa::pluck(eng::Vec2 p) {
-    tweezer_->setPosition(p + kTweezerDrawn);
-    eng::Vec2 tip = p + kTweezerTip;
+    tweezer_->setPosition(p + drawn(Tool::Tweezer));
+    const eng::Vec2 end = p + tip(Tool::Tweezer);
     for (int i = 0; i < 3; ++i) {
-        if (!hairRect[i].contains(tip)) continue;
+        if (!hairRect[i].contains(end)) continue;
         tweezerHeld = false;
         runsByItself();
         activeIndex = i;
@@ -273,8 +295,8 @@ void Scene_Spa::hairGone(int hair) {
 }
 
 void Scene_Spa::brush(eng::Vec2 p) {
-    brush_->setPosition(p + kBrushDrawn);
-    if (!faceRect.contains(p + kBrushDrawn)) return;
+    brush_->setPosition(p + drawn(Tool::Brush));
+    if (!faceRect.contains(p + tip(Tool::Brush))) return;
     bool full = fillUp(maskAlpha, 5, mask_);
     rub(15, "m_towel.mp3");
     if (!full) return;
@@ -287,8 +309,8 @@ void Scene_Spa::brush(eng::Vec2 p) {
 
 void Scene_Spa::carrySlice(eng::Vec2 p) {
     int i = activeIndex;
-    slices_[i]->setPosition(p);
-    if (!faceRect.contains(p)) return;
+    slices_[i]->setPosition(p + drawn(Tool::Slice));
+    if (!faceRect.contains(p + tip(Tool::Slice))) return;
     sliceHeld = false;
     runsByItself();
     moveThen(slices_[i], 1.0, kEyes[i], [this, i] { sliceLaid(i); });
@@ -306,8 +328,8 @@ void Scene_Spa::sliceLaid(int slice) {
 }
 
 void Scene_Spa::rinse(eng::Vec2 p) {
-    shower_->setPosition(p);
-    if (!faceRect.contains(p)) return;
+    shower_->setPosition(p + drawn(Tool::Shower));
+    if (!faceRect.contains(p + tip(Tool::Shower))) return;
     rinseAlpha -= 2;
     auto fade = [this](std::int32_t alpha) {
         for (eng::Node* n : std::array<eng::Node*, 4>{mask_, slices_[0], slices_[1], redDots_})

@@ -38,6 +38,7 @@ bool Scene_Selection::init() {
     for (int i = 0; i < 4; ++i) {
         girls_[i] = addChild(eng::Sprite::create("ss_btn_" + std::to_string(i + 1) + ".png"), 0);
         girls_[i]->setPosition(girlPoints_[i]);
+        engine().input().noteTouchArea(girls_[i]);
         girls_[i]->setScale(0);
     }
     for (int i = 0; i < 4; ++i) {

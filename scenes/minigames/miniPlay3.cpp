@@ -6,6 +6,7 @@
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -139,10 +140,13 @@ bool miniPlay3::init() {
     gameOverBg_->setVisible(false);
     gameOverBg_->setScale(0);
     gameOverBg_->runAction(growAfter(kGameSeconds));
-    doneBtn_ = eng::addSprite(this, "miniGames/mg_done_button.png", {320, 348}, 7);
+    doneBtn_ = eng::addSprite(this, kDoneButton, {320, 348}, 7);
     doneBtn_->setVisible(false);
     doneBtn_->setScale(0);
     doneBtn_->runAction(growAfter(kGameSeconds + 1));
+    // The boxes on() tests: the pictures' own, whatever their scale.
+    for (eng::Sprite* s : {stageSelector_, leftZone_, rightZone_, doneBtn_})
+        engine().input().noteTouchArea(s, [s] { return Animations::rectSize(s, 0, 0, 0, 0); });
     return true;
 }
 

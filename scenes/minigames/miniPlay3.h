@@ -26,6 +26,9 @@ class miniPlay3 : public eng::Layer {
     static constexpr int kTools = 10;
     static constexpr int kKinds = 8;
 
+    // The game-over board's done button: a picture whose whole box takes the touch.
+    static constexpr const char* kDoneButton = "miniGames/mg_done_button.png";
+
     static std::unique_ptr<eng::Scene> createScene();
     miniPlay3();
     bool init() override;

@@ -18,6 +18,7 @@
 #include "scenes/minigames/PendingCoins.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -87,15 +88,13 @@ bool miniPlay7::init() {
     buildBoard();
 
     background_ = eng::addSprite(this, "miniGames/bg_fish.jpg", kCentre, 0);
-    for (int i = 0; i < 4; ++i) {
-        otherFish_[i] =
-            eng::addSprite(this, "miniGames/mg_fish_" + std::to_string(i + 1) + ".png", startPoints_[i], 1);
+    for (int i = 0; i < fishbox::kOtherFish; ++i) {
+        otherFish_[i] = eng::addSprite(this, fishbox::otherFishPicture(i), startPoints_[i], 1);
         // The first turn moves the bubbles to the fish's mouth.
         bubbles_[i] = otherFish_[i]->addChild(eng::ParticleSystem::create(kBubbles), 10);
         bubbles_[i]->setPosition(startPoints_[i]);
-        if (i > 2) continue;
-        food_[i] =
-            eng::addSprite(this, "miniGames/mg_food_" + std::to_string(i + 1) + ".png", foodPoint(), 0);
+        if (i >= fishbox::kFoods) continue;
+        food_[i] = eng::addSprite(this, fishbox::foodPicture(i), foodPoint(), 0);
         food_[i]->setVisible(false);
         MyClass::ScaleTo(food_[i]);
         food_[i]->setScale(0);
@@ -110,7 +109,14 @@ bool miniPlay7::init() {
     buildCounters();
 
     runAction(eng::sequence(eng::delay(2.0), eng::callFunc([this] { showFirstFood(); })));
-    schedule([this](double) { watch(); }, 0, "watch");
+    // Bites and catches come at the moment the boxes meet, between frames too. Started
+    // before the countdown, the watcher goes through every stretch of the clock before
+    // the countdown's end can come at the end of it.
+    runAction(fishpath::lookout([this] { return lookAhead(); },
+                                [this](double seconds, bool met) {
+                                    sinceSeen_ = seconds;
+                                    if (met) meet();
+                                }));
     totalTime();
     return true;
 }
@@ -209,16 +215,57 @@ void miniPlay7::countdownTick() {
     endGame();
 }
 
-void miniPlay7::watch() {
+double miniPlay7::lookAhead() {
+    meetingFish_ = meetingFood_ = -1;
+    sinceSeen_ = 0;
+    for (int i = 0; i < 4; ++i) seenAt_[i] = otherFish_[i]->position();
+    seenAt_[4] = player_->position();
+    double soonest = std::numeric_limits<double>::infinity();
+    // Locked while a bite is swallowed and once the game is over: nothing to meet.
+    if (locked_) return soonest;
     playerRect_ = fishbox::of(player_, playerAdjust_);
+    fishbox::Velocity player = courses_[4].velocity;
     for (int i = 0; i < 4; ++i) {
         otherFishRect_[i] = fishbox::of(otherFish_[i], fishbox::otherFish(i));
-        if (fishbox::overlap(otherFishRect_[i], playerRect_) && !locked_) endGame();
+        double t = fishbox::firstMeeting(playerRect_, player, otherFishRect_[i], courses_[i].velocity);
+        if (t < soonest) {
+            soonest = t;
+            meetingFish_ = i;
+        }
     }
+    // At one moment a catch goes before a bite.
     for (int k = 0; k < 3; ++k) {
         if (!food_[k]->visible()) continue;
         foodRect_[k] = fishbox::of(food_[k], fishbox::food());
-        if (fishbox::overlap(foodRect_[k], playerRect_) && !locked_) bite(k);
+        double t = fishbox::firstMeeting(playerRect_, player, foodRect_[k], {});
+        if (t < soonest) {
+            soonest = t;
+            meetingFish_ = -1;
+            meetingFood_ = k;
+        }
+    }
+    return soonest;
+}
+
+void miniPlay7::meet() {
+    // Something due at the same moment may have locked the game or taken the food.
+    if (locked_) return;
+    if (meetingFood_ >= 0) {
+        if (food_[meetingFood_]->visible()) bite(meetingFood_);
+    } else if (meetingFish_ >= 0) {
+        endGame();
+    }
+}
+
+void miniPlay7::stopFish() {
+    std::array<eng::Sprite*, 5> fish{otherFish_[0], otherFish_[1], otherFish_[2], otherFish_[3], player_};
+    for (int j = 0; j < 5; ++j) {
+        fishbox::Velocity v = courses_[j].velocity;
+        if (v.x != 0 || v.y != 0)
+            fish[j]->setPosition(seenAt_[j] + eng::Vec2{static_cast<float>(v.x * sinceSeen_),
+                                                        static_cast<float>(v.y * sinceSeen_)});
+        fish[j]->stopAllActions();
+        courses_[j].stop();
     }
 }
 
@@ -257,12 +304,14 @@ void miniPlay7::fishMove(double) {
         double there = swimDurations_[roll() % 5];
         double back = swimDurations_[roll() % 5];
         eng::Sprite* fish = otherFish_[i];
-        fish->runAction(eng::sequence(eng::callFunc([this, i] { turn(i); }), eng::moveTo(there, far),
-                                      eng::callFunc([this, i] { turn(i); }), eng::moveTo(back, near),
-                                      eng::delay(restSeconds_[i]), eng::callFunc([this, i, fish, near] {
-                                          fish->setPosition(near);
-                                          fishBusy_[i] = false;
-                                      })));
+        fishpath::Course& course = courses_[i];
+        fish->runAction(
+            eng::sequence(eng::callFunc([this, i] { turn(i); }), fishpath::swimTo(there, far, course),
+                          eng::callFunc([this, i] { turn(i); }), fishpath::swimTo(back, near, course),
+                          eng::delay(restSeconds_[i]), eng::callFunc([this, i, fish, near] {
+                              fish->setPosition(near);
+                              fishBusy_[i] = false;
+                          })));
     }
 }
 
@@ -281,7 +330,9 @@ void miniPlay7::onTouchMoved(eng::Vec2 point) {
     bubbles_[4]->setPosition(left ? kPlayerBubblesMirrored : kPlayerBubbles);
     double seconds = steerSeconds(std::fabs(player_->position().x - point.x));
     player_->stopAllActions();
-    player_->runAction(eng::moveTo(seconds, point));
+    // The watcher looks ahead before the swim's first stretch.
+    courses_[4].head(player_->position(), point, seconds);
+    player_->runAction(fishpath::swimTo(seconds, point, courses_[4]));
     lastTouchX_ = static_cast<std::int32_t>(point.x);
 }
 
@@ -291,8 +342,8 @@ void miniPlay7::endGame() {
     gameEnded_ = true;
     locked_ = true;
     secondsLabel_->stopAllActions();
-    for (eng::Sprite* fish : otherFish_) fish->stopAllActions();
-    player_->stopAllActions();
+    // Caught, or out of time: the countdown's end comes as the clock reaches it too.
+    stopFish();
     stopAllActions();
     food_[0]->stopAllActions();
     sink();

@@ -4,6 +4,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "scenes/minigames/FishHitBoxes.h"
+#include "scenes/minigames/FishPaths.h"
 
 #include <array>
 #include <cstdint>
@@ -39,7 +40,12 @@ class miniPlay7 : public eng::Layer {
     void showFirstFood();
     void lifetimeTick();
     void respawn();
-    void watch();
+    // The watcher: how long until the player's box next meets another fish's or a
+    // food's, and what happens when it does.
+    double lookAhead();
+    void meet();
+    // Every fish where it is at this moment, however far the clock has moved it yet.
+    void stopFish();
     void bite(int food);
     void swallow();
     void turn(int fish);
@@ -61,6 +67,14 @@ class miniPlay7 : public eng::Layer {
     std::array<eng::Rect, 4> otherFishRect_{};
     eng::Rect playerRect_;
     std::array<eng::Rect, 3> foodRect_{};
+    // The other fish (0 to 3) and the player's (4) as the watcher last saw them: where
+    // they were and how fast they swim, and the seconds since; what it saw coming (a
+    // fish, else a food).
+    std::array<fishpath::Course, 5> courses_{};
+    std::array<eng::Vec2, 5> seenAt_{};
+    double sinceSeen_ = 0;
+    int meetingFish_ = -1;
+    int meetingFood_ = -1;
 
     std::array<eng::Vec2, 4> startPoints_{{{-380, 368}, {1020, 548}, {1020, 728}, {1020, 728}}};
     std::array<eng::Sprite*, 2> counterIcons_{};

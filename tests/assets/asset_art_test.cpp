@@ -126,6 +126,23 @@ TEST(AssetArt, EffectsAreBalancedAndTheMusicSitsUnderThem) {
     EXPECT_LT(averageDb(music), median - 3) << "the music covers the effects";
 }
 
+// The buzz of a purchase short of coins is heard as surely as the click before it:
+// at the level of the pack's effects, not a step under them.
+TEST(AssetArt, TheWrongSoundIsAsLoudAsTheOtherEffects) {
+    std::vector<double> levels;
+    double wrong = -100;
+    for (const art::Entry& e : packManifest())
+        if (const auto* s = std::get_if<art::SoundSpec>(&e.spec)) {
+            if (s->kind == "music") continue;
+            double db = loudestWindowDb(art::synthesize(*s));
+            levels.push_back(db);
+            if (s->name == "m_wrong.mp3") wrong = db;
+        }
+    std::sort(levels.begin(), levels.end());
+    EXPECT_NEAR(wrong, levels[levels.size() / 2], 0.75)
+        << "the median effect is " << levels[levels.size() / 2];
+}
+
 TEST(AssetArt, MusicLoopsForHalfAMinuteWithoutASeam) {
     for (const art::Entry& e : packManifest()) {
         const auto* s = std::get_if<art::SoundSpec>(&e.spec);

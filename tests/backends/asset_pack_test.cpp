@@ -158,8 +158,8 @@ TEST(AssetPack, PictureSizesAndRegionsStayAsTheScenesExpect) {
     uint32_t h = 2166136261u;
     for (const auto& l : lines)
         for (unsigned char c : l + "\n") h = (h ^ c) * 16777619u;
-    EXPECT_EQ(lines.size(), 347u);
-    EXPECT_EQ(h, 1521226778u) << "picture geometry changed: " << lines.size() << " pictures, fingerprint "
+    EXPECT_EQ(lines.size(), 364u);
+    EXPECT_EQ(h, 3536286558u) << "picture geometry changed: " << lines.size() << " pictures, fingerprint "
                               << h;
 }
 

@@ -9,10 +9,14 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace fs = std::filesystem;
 
@@ -97,6 +101,119 @@ TEST_F(PictureDecoding, MatchesAnIndependentReader) {
         EXPECT_LE(total / ref.rgba.size(), tolerance / 16.0);
     }
     EXPECT_TRUE(assets_->problems().empty());
+}
+
+// A JPEG written by libjpeg itself, from `components` bytes a pixel in `in` space,
+// stored as `stored` (CMYK and YCCK come with Adobe's marker unless told otherwise).
+std::vector<std::uint8_t> libjpegFile(int w, int h, const std::vector<std::uint8_t>& pixels, J_COLOR_SPACE in,
+                                      int components, J_COLOR_SPACE stored, bool adobe, int jfifMajor = 1) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr errors;
+    c.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&c);
+    unsigned char* data = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &data, &size);
+    c.image_width = w;
+    c.image_height = h;
+    c.input_components = components;
+    c.in_color_space = in;
+    jpeg_set_defaults(&c);
+    jpeg_set_colorspace(&c, stored);
+    jpeg_set_quality(&c, 100, TRUE);
+    c.write_Adobe_marker = adobe;
+    c.JFIF_major_version = static_cast<UINT8>(jfifMajor);
+    jpeg_start_compress(&c, TRUE);
+    for (int y = 0; y < h; ++y) {
+        auto* row = const_cast<JSAMPLE*>(pixels.data() + static_cast<std::size_t>(y) * w * components);
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::vector<std::uint8_t> out(data, data + size);
+    jpeg_destroy_compress(&c);
+    std::free(data);
+    return out;
+}
+
+void writeFile(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// What viewers decode: print-ready CMYK (as Adobe's programs store it, inverted, or
+// plain), YCCK, and a JFIF header of a revision libjpeg does not know. Each is taken,
+// in its colours, with nothing to tell.
+TEST_F(PictureDecoding, CmykAndUnknownJfifRevisionsDecodeInTheirColours) {
+    constexpr int w = 32, h = 16;
+    // Four bands of inks: red, green, blue and a grey, each (c, m, y, k) out of 255.
+    const std::uint8_t bands[4][4] = {{0, 255, 255, 0}, {255, 0, 255, 0}, {255, 255, 0, 0}, {0, 0, 0, 128}};
+    const std::uint8_t rgb[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {127, 127, 127}};
+    auto inks = [&](bool inverted) {
+        std::vector<std::uint8_t> px;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int i = 0; i < 4; ++i) px.push_back(inverted ? 255 - bands[x / 8][i] : bands[x / 8][i]);
+        return px;
+    };
+    std::vector<std::uint8_t> colours;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) colours.insert(colours.end(), rgb[x / 8], rgb[x / 8] + 3);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+    } cases[] = {
+        {"adobe_cmyk.jpg", libjpegFile(w, h, inks(true), JCS_CMYK, 4, JCS_CMYK, true)},
+        {"plain_cmyk.jpg", libjpegFile(w, h, inks(false), JCS_CMYK, 4, JCS_CMYK, false)},
+        {"ycck.jpg", libjpegFile(w, h, inks(true), JCS_CMYK, 4, JCS_YCCK, true)},
+        {"jfif_3.jpg", libjpegFile(w, h, colours, JCS_RGB, 3, JCS_YCbCr, false, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir_ / c.name, c.file);
+        testing::internal::CaptureStderr();
+        eng::Bitmap got;
+        const bool ok = textures_->decode(c.name, got);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(ok) << said;
+        EXPECT_EQ(said, "");
+        ASSERT_EQ(got.width, w);
+        ASSERT_EQ(got.height, h);
+        int worst = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 1; x < w; x += 8) { // inside each band, away from its edges
+                const std::uint8_t* p = &got.rgba[(static_cast<std::size_t>(y) * w + x + 2) * 4];
+                for (int i = 0; i < 3; ++i) worst = std::max(worst, std::abs(int(p[i]) - int(rgb[x / 8][i])));
+                EXPECT_EQ(p[3], 255);
+            }
+        EXPECT_LE(worst, 6);
+    }
+    EXPECT_TRUE(assets_->problems().empty());
+}
+
+// Damage libjpeg works around (here a bad Huffman code in the scan) decodes, and is told
+// once: the picture may show a smudge.
+TEST_F(PictureDecoding, DamagedJpegDataDecodesAndIsToldOnce) {
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < 64 * 32; ++i) px.insert(px.end(), {std::uint8_t(i * 7), std::uint8_t(i / 9), 90});
+    std::vector<std::uint8_t> file = libjpegFile(64, 32, px, JCS_RGB, 3, JCS_YCbCr, false);
+    // Twenty-four 1 bits (stuffed, as a scan writes 0xFF) are no Huffman code at all.
+    std::size_t scan = 0;
+    for (std::size_t i = 0; i + 1 < file.size(); ++i)
+        if (file[i] == 0xFF && file[i + 1] == 0xDA) scan = i;
+    ASSERT_GT(scan, 0u);
+    const std::size_t at = scan + 2 + (file[scan + 2] << 8 | file[scan + 3]) + 20;
+    file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), {0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00});
+    writeFile(dir_ / "smudged.jpg", file);
+    testing::internal::CaptureStderr();
+    eng::Bitmap first, again;
+    EXPECT_TRUE(textures_->decode("smudged.jpg", first));
+    EXPECT_TRUE(textures_->decode("smudged.jpg", again));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(first.width, 64);
+    EXPECT_EQ(first.rgba, again.rgba);
+    EXPECT_EQ(said.rfind("makeover: damaged picture smudged.jpg: Corrupt JPEG data", 0), 0u) << said;
+    EXPECT_NE(said.find("; showing what decodes\n"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 } // namespace

@@ -135,3 +135,31 @@ TEST_F(EngineAudioTest, SoundsAreStampedWithGameTime) {
 }
 
 } // namespace
+
+// Off is silent, not paused: every play is logged as ever (marked muted) and keeps
+// its id; the device hears nothing of it. The track playing when music comes back on
+// is heard again; one that ended meanwhile is not.
+TEST_F(AudioTest, SwitchedOffSoundsAreLoggedMutedAndTheTrackComesBackWithMusic) {
+    audio_->play("music1.ogg", true);
+    audio_->setMusicOn(false);
+    audio_->setEffectsOn(false);
+    EXPECT_EQ(audio_->play("tap.wav"), 1);
+    audio_->play("music2.ogg", true);
+    audio_->setEffectsOn(true);
+    audio_->play("win.wav");
+    audio_->setMusicOn(true);
+    audio_->setMusicOn(true); // already on: nothing more
+    const std::vector<std::string> heard = {"play music1.ogg 0 loop", "stop 0", "stop 0", "play win.wav 3",
+                                            "play music2.ogg 2 loop"};
+    EXPECT_EQ(device_.calls, heard);
+    std::vector<bool> muted;
+    for (const auto& e : audio_->log()) muted.push_back(e.muted);
+    EXPECT_EQ(described(audio_->log()),
+              (std::vector<std::string>{"play music1.ogg 0 loop", "play tap.wav 1", "stop 0",
+                                        "play music2.ogg 2 loop", "play win.wav 3"}));
+    EXPECT_EQ(muted, (std::vector<bool>{false, true, false, true, false}));
+    audio_->stop(2);
+    audio_->setMusicOn(false);
+    audio_->setMusicOn(true);
+    EXPECT_EQ(device_.calls.back(), "stop 2");
+}

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -123,6 +124,43 @@ TEST(ParticlePlistParse, Cases) {
          }},
         {"huge count is capped", plist("<key>maxParticles</key><integer>999999999</integer>"), true,
          [](const ParticleConfig& c) { EXPECT_EQ(c.maxParticles, 2000); }},
+        // Each particle is drawn on its own: a size of 3e38 points would fill the screen
+        // once per particle.
+        {"sizes are bounded",
+         plist("<key>startParticleSize</key><real>3e38</real><key>startParticleSizeVariance</key>"
+               "<real>1e300</real><key>finishParticleSize</key><real>3e38</real>"
+               "<key>finishParticleSizeVariance</key><real>-3e38</real>"),
+         true,
+         [](const ParticleConfig& c) {
+             EXPECT_FLOAT_EQ(c.startSize, 512);
+             EXPECT_FLOAT_EQ(c.startSizeVariance, 512);
+             EXPECT_FLOAT_EQ(c.endSize, 512);
+             EXPECT_FLOAT_EQ(c.endSizeVariance, -512);
+         }},
+        {"a size of 512 is kept",
+         plist(real("startParticleSize", 512) + real("finishParticleSize", 511.5) +
+               real("startParticleSizeVariance", 0.25)),
+         true,
+         [](const ParticleConfig& c) {
+             EXPECT_FLOAT_EQ(c.startSize, 512);
+             EXPECT_FLOAT_EQ(c.endSize, 511.5f);
+             EXPECT_FLOAT_EQ(c.startSizeVariance, 0.25f);
+         }},
+        {"counts, speeds and distances are bounded",
+         plist("<key>maxParticles</key><real>1e300</real><key>emissionRate</key><real>1e300</real>"
+               "<key>speed</key><real>1e300</real><key>gravityy</key><real>-1e300</real>"
+               "<key>sourcePositionVariancex</key><real>3e38</real><key>angle</key><real>1e300</real>"),
+         true,
+         [](const ParticleConfig& c) {
+             EXPECT_EQ(c.maxParticles, 2000);
+             EXPECT_DOUBLE_EQ(c.emissionRate, 100000);
+             EXPECT_FLOAT_EQ(c.speed, 1e6f);
+             EXPECT_FLOAT_EQ(c.gravity.y, -1e6f);
+             EXPECT_FLOAT_EQ(c.sourceVariance.x, 1e6f);
+             EXPECT_FLOAT_EQ(c.angle, 1e6f);
+         }},
+        {"a finish size below 0 still means the start size", plist(real("finishParticleSize", -1e300)), true,
+         [](const ParticleConfig& c) { EXPECT_LT(c.endSize, 0); }},
         {"not XML", "this is <not xml", false, nullptr},
         {"empty text", "", false, nullptr},
         {"no dict", "<plist version=\"1.0\"><array/></plist>", false, nullptr},
@@ -353,6 +391,34 @@ TEST_F(ParticleSystemTest, SameSeedSameParticles) {
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(snapshot(7), first);
     EXPECT_NE(snapshot(8), first);
+}
+
+// Sizes from a file, with their variances, never draw a particle larger than 512 points,
+// and speeds and gravity keep every particle at a finite place.
+TEST_F(ParticleSystemTest, HugeValuesDrawBoundedParticles) {
+    const std::string huge[] = {
+        plist("<key>startParticleSize</key><real>3e38</real><key>finishParticleSize</key><real>3e38</real>"
+              "<key>startParticleSizeVariance</key><real>3e38</real>" +
+              real("particleLifespan", 1)),
+        plist(real("startParticleSize", 500) + real("startParticleSizeVariance", 400) +
+              real("finishParticleSizeVariance", 400) + real("finishParticleSize", 300)),
+        plist("<key>speed</key><real>3e38</real><key>gravityx</key><real>3e38</real>"
+              "<key>speedVariance</key><real>3e38</real>" +
+              real("particleLifespan", 5)),
+    };
+    for (const std::string& xml : huge) {
+        start(3);
+        write("huge.plist", xml);
+        emitter("huge.plist");
+        run(2);
+        const auto q = quads();
+        ASSERT_FALSE(q.empty());
+        for (const auto& d : q) {
+            ASSERT_LE(d.size.width, 512);
+            ASSERT_LE(d.size.height, 512);
+            ASSERT_TRUE(std::isfinite(d.transform.tx) && std::isfinite(d.transform.ty));
+        }
+    }
 }
 
 TEST_F(ParticleSystemTest, BadFilesAreReportedOnceAndEmitNothing) {

@@ -9,13 +9,16 @@
 #include "engine/Layer.h"
 #include "engine/NativeBridge.h"
 #include "engine/Platform.h"
+#include "support/PipeGuard.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -141,7 +144,82 @@ INSTANTIATE_TEST_SUITE_P(
                     LinkCase{"not a web address", "app_link = javascript:alert(1)//{id}\n", ""},
                     LinkCase{"option in disguise", "app_link = -https://example.org/{id}\n", ""},
                     LinkCase{"no host", "app_link = https:///{id}\n", ""},
-                    LinkCase{"id of 2 MB", "package_id = " + std::string(2 << 20, 'a') + "\n", ""}));
+                    LinkCase{"id of 60 KiB", "package_id = " + std::string(60 << 10, 'a') + "\n", ""}));
+
+TEST(StoreLinks, IdOf2MBFromTheEnvironmentIsRefused) {
+    setenv("MAKEOVER_PACKAGE_ID", std::string(2 << 20, 'a').c_str(), 1);
+    std::ostringstream log;
+    app::StoreLinks links = app::StoreLinks::load("/nonexistent", log);
+    unsetenv("MAKEOVER_PACKAGE_ID");
+    EXPECT_EQ(links.appPage(), "");
+    EXPECT_NE(log.str().find("app_link refused"), std::string::npos) << log.str();
+    EXPECT_LT(log.str().size(), 120u);
+}
+
+// store.cfg is a few lines of text: only a plain file of at most 64 KiB is read. Anything
+// else (a pipe would block the start, a device may never end) is told in one line, and
+// the built-in links serve.
+TEST(StoreLinks, OnlyAPlainSettingsFileOfBoundedSizeIsRead) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("store-cfg-" + std::to_string(getpid()));
+    const fs::path cfg = dir / "store.cfg";
+    const std::string line = "package_id = org.fun.app\n";
+    const std::string fill = "# " + std::string((64 << 10) - line.size() - 3, '-') + "\n";
+    const std::string builtIn = "https://play.google.com/store/apps/details?id=org.example.makeover";
+    const std::string chosen = "https://play.google.com/store/apps/details?id=org.fun.app";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* why; // empty: read, and nothing said
+    };
+    const Case cases[] = {
+        {"missing", [] {}, ""},
+        {"exactly 64 KiB", [&] { std::ofstream(cfg, std::ios::binary) << fill << line; }, ""},
+        {"link to a plain file",
+         [&] {
+             std::ofstream(dir / "real.cfg", std::ios::binary) << line;
+             fs::create_symlink(dir / "real.cfg", cfg);
+         },
+         ""},
+        {"one byte over 64 KiB", [&] { std::ofstream(cfg, std::ios::binary) << fill << line << "\n"; },
+         "is larger than 64 KiB"},
+        {"named pipe", [&] { ASSERT_EQ(mkfifo(cfg.c_str(), 0600), 0); },
+         "is not a plain file (a named pipe)"},
+        {"link to a named pipe",
+         [&] {
+             ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+             fs::create_symlink(dir / "pipe", cfg);
+         },
+         "is not a plain file (a named pipe)"},
+        // A device that never ends (/dev/zero) is refused the same way; it is tried in a
+        // child process with its memory bounded (runner_logs_test), not here.
+        {"link to /dev/null", [&] { fs::create_symlink("/dev/null", cfg); },
+         "is not a plain file (a character device)"},
+        {"folder", [&] { fs::create_directories(cfg); }, "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make();
+        std::ostringstream log;
+        app::StoreLinks links;
+        {
+            testsupport::PipeGuard guard({cfg.string(), (dir / "pipe").string()});
+            links = app::StoreLinks::load(dir.string(), log);
+            EXPECT_FALSE(guard.fired()) << "the start waited on a named pipe";
+        }
+        if (*c.why) {
+            EXPECT_EQ(log.str(), "makeover: store settings " + cfg.string() + ": " + c.why +
+                                     "; using the built-in store links\n");
+            EXPECT_EQ(links.appPage(), builtIn);
+        } else {
+            EXPECT_EQ(log.str(), "");
+            EXPECT_EQ(links.appPage(), std::string(c.name) == "missing" ? builtIn : chosen);
+        }
+    }
+    fs::remove_all(dir);
+}
 
 // The bytes at the edges of the printable range, in an id and raw in a link form: in
 // an id each is encoded unless it is unreserved (only '~' of these); raw, a space and

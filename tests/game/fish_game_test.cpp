@@ -10,11 +10,13 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
+#include "scenes/minigames/FishHitBoxes.h"
 #include "scenes/minigames/miniPlay7.h"
 #include "support/FrameFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -45,8 +47,12 @@ class FishGameTest : public testsupport::FrameFixture {
     }
     // Runs frames until `done` holds, at most `limit` seconds; says whether it did.
     bool until(const std::function<bool()>& done, double limit) {
-        for (int i = 0; i < static_cast<int>(limit / kFrame) && !done(); ++i) frames(1);
+        for (int i = 0; i < static_cast<int>(limit / frame_) && !done(); ++i) frames(1);
         return done();
+    }
+    // Runs frames until the game clock reaches `t`.
+    void runTo(double t) {
+        while (engine_->director().time() < t - 1e-9) frames(1);
     }
     // One touch that begins at `from` and moves to `to`, then ends there.
     void steer(eng::Vec2 from, eng::Vec2 to) {
@@ -408,6 +414,128 @@ TEST_F(FishGameTest, LeavingWhileTheFishSinksGrantsNothing) {
     ASSERT_NE(engine_->director().runningScene(), nullptr);
     EXPECT_EQ(game(), nullptr);
     EXPECT_EQ(pending(), 5);
+}
+
+TEST(FishHitBoxes, MovingBoxesMeetWhenTheirPathsFirstOverlapHoweverShortly) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    // Box a, 100 x 100 at the origin, against box b; speeds in points a second.
+    const eng::Rect a{0, 0, 100, 100};
+    struct Case {
+        const char* what;
+        fishbox::Velocity va;
+        eng::Rect b;
+        fishbox::Velocity vb;
+        double meets;
+    };
+    const Case cases[] = {
+        {"overlapping, still", {}, {50, 50, 100, 100}, {}, 0},
+        {"touching at an edge, still", {}, {100, 0, 50, 50}, {}, 0},
+        {"touching at a corner, moving apart", {-10, -10}, {100, 100, 50, 50}, {}, 0},
+        {"apart, still", {}, {101, 0, 50, 50}, {}, kNever},
+        {"a closes in", {100, 0}, {300, 0, 100, 100}, {}, 2.0},
+        {"both close in", {100, 0}, {300, 0, 100, 100}, {-100, 0}, 1.0},
+        {"b comes from below", {}, {0, -150, 100, 100}, {0, 50}, 1.0},
+        {"moving apart", {-100, 0}, {300, 0, 100, 100}, {}, kNever},
+        {"side by side, same speed", {30, 0}, {150, 0, 100, 100}, {30, 0}, kNever},
+        {"passing above", {100, 0}, {300, 101, 100, 100}, {}, kNever},
+        // Down and to the right across b's top-left corner: x overlaps from 1.0 s to
+        // 2.5 s, y from 2.49 s to 3.99 s: 10 ms together.
+        {"grazing a corner", {100, -100}, {200, -299, 50, 50}, {}, 2.49},
+        // The same 20 ms later: y overlaps from 2.51 s, after x has ended.
+        {"just missing a corner", {100, -100}, {200, -301, 50, 50}, {}, kNever},
+    };
+    for (const Case& c : cases) {
+        double t = fishbox::firstMeeting(a, c.va, c.b, c.vb);
+        if (c.meets == kNever)
+            EXPECT_EQ(t, kNever) << c.what;
+        else
+            EXPECT_NEAR(t, c.meets, 1e-9) << c.what;
+        // Seen from the other box, the meeting is the same.
+        EXPECT_EQ(fishbox::firstMeeting(c.b, c.vb, a, c.va), t) << c.what << ", the other way round";
+    }
+}
+
+TEST_F(FishGameTest, ABiteOrACatchComesWhereThePathsFirstMeetAtEveryFrameRate) {
+    // Steered at 2.5 s in 0.5 s, the player's box grazes a food's or fish 0's corner for
+    // about 3.5 ms, between two frames at 30 and at 60 fps.
+    struct Case {
+        const char* what;
+        eng::Vec2 from;
+        eng::Vec2 to;
+        bool food;
+        eng::Vec2 other;
+        double meets;
+    };
+    const Case cases[] = {
+        // The bottom-left corner of the player's box over the food's top-right corner
+        // (340, 315): y from 168 / 370 s, while x lasts to 183 / 400 s.
+        {"a food", {257, 548}, {457, 363}, true, {300, 300}, 2.5 + 168.0 / 370},
+        // Its bottom-right corner under the fish's top-left corner (490, 355): x from
+        // 182 / 400 s, while y lasts to 188 / 410 s.
+        {"fish 0", {208, 232}, {408, 437}, false, {600, 300}, 2.5 + 182.0 / 400},
+    };
+    for (const Case& c : cases) {
+        for (int fps : {30, 60, 240}) {
+            SCOPED_TRACE(testing::Message() << c.what << " at " << fps << " fps");
+            freshEngine(11);
+            frame_ = 1.0 / fps;
+            startCalm();
+            runTo(2.4);
+            ASSERT_GE(foodShown(), 0);
+            food(foodShown())->setPosition(c.food ? c.other : kAway);
+            if (!c.food) fish(0)->setPosition(c.other);
+            player()->setPosition(c.from);
+            engine_->director().queueTouch(eng::TouchPhase::Began, c.to);
+            frames(1);
+            runTo(2.5 - frame_);
+            // Delivered with the frame that ends at 2.5 s.
+            engine_->director().queueTouch(eng::TouchPhase::Moved, c.to);
+            frames(1);
+            engine_->director().queueTouch(eng::TouchPhase::Ended, c.to);
+            frames(1);
+            if (c.food) {
+                // What the bite starts counts from the meeting: the swallow 0.1 s later.
+                double swallowed = -1;
+                while (swallowed < 0 && engine_->director().time() < 3.5) {
+                    frames(1);
+                    if (player()->scale() > 0.7f) swallowed = engine_->director().time();
+                }
+                EXPECT_EQ(eatenText(), "1");
+                EXPECT_GE(swallowed, c.meets + 0.1 - 1e-9);
+                EXPECT_LT(swallowed, c.meets + 0.1 + frame_ - 1e-9);
+            } else {
+                // Caught where the paths met: the fish rises 50 points from there and waits.
+                runTo(3.5);
+                EXPECT_TRUE(caught());
+                double t = c.meets - 2.5;
+                eng::Vec2 met{static_cast<float>(c.from.x + 400 * t), static_cast<float>(c.from.y + 410 * t)};
+                EXPECT_NEAR(player()->position().x, met.x, 0.01);
+                EXPECT_NEAR(player()->position().y, met.y + 50, 0.01);
+                EXPECT_EQ(secondsText(), "57");
+            }
+        }
+    }
+}
+
+TEST_F(FishGameTest, TheEndStopsASwimmingFishWhereItIsAtThatMoment) {
+    for (int fps : {30, 60, 240}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        freshEngine(11);
+        frame_ = 1.0 / fps;
+        startCalm();
+        runTo(58.7);
+        if (foodShown() >= 0) food(foodShown())->setPosition(kAway);
+        player()->setPosition({100, 548});
+        engine_->director().queueTouch(eng::TouchPhase::Began, {300, 548});
+        runTo(58.8 - frame_);
+        engine_->director().queueTouch(eng::TouchPhase::Moved, {300, 548});
+        frames(1);
+        // 400 points a second from 58.8 s; the end at 59 s, then 50 points up in 0.2 s.
+        runTo(59.5);
+        EXPECT_EQ(secondsText(), "0");
+        EXPECT_NEAR(player()->position().x, 180, 0.01);
+        EXPECT_NEAR(player()->position().y, 598, 0.01);
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the frame-by-frame tests share: an engine (on the built pack, unless a fixture
-// makes its own), frames of 1/60 s stepped by hand, touches queued for the next frame,
+// makes its own), frames of 1/60 s (or another length) stepped by hand, touches queued for the next frame,
 // and the running scene's tree searched by node type.
 
 #include "app/AppDelegate.h"
@@ -60,11 +60,11 @@ class FrameFixture : public testing::Test {
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            director().step(kFrame);
+            director().step(frame_);
             ++steps_;
         }
     }
-    void seconds(double s) { frames(static_cast<int>(std::lround(s / kFrame))); }
+    void seconds(double s) { frames(static_cast<int>(std::lround(s / frame_))); }
     // One touch phase, delivered in the next frame.
     void touch(eng::TouchPhase phase, eng::Vec2 p) {
         director().queueTouch(phase, p);
@@ -87,7 +87,8 @@ class FrameFixture : public testing::Test {
     }
 
     std::unique_ptr<eng::Engine> engine_;
-    int steps_ = 0; // frames stepped since the engine was made
+    int steps_ = 0;         // frames stepped since the engine was made
+    double frame_ = kFrame; // the length of each frame stepped
 };
 
 } // namespace testsupport

@@ -9,159 +9,28 @@
 
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync, spawnSync} from 'node:child_process';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {fileURLToPath} from 'node:url';
-import {chromium} from 'playwright-core';
 import {serve} from '../../tools/serve_web.mjs';
+import {Session, binary, difference, phone, replayScript, seed, setHidden, webDir} from './common.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '../..');
-const webDir = path.resolve(process.env.MAKEOVER_WEB_DIR || path.join(root, 'build-web'));
-const binary = path.resolve(process.env.MAKEOVER_BINARY || path.join(root, 'build-test/makeover'));
 const shots = fs.mkdtempSync(path.join(os.tmpdir(), 'makeover-web-'));
-const seed = 7;
-const viewport = {width: 390, height: 844};
-const design = {width: 640, height: 1096};
-
-function browserPath() {
-  if (process.env.MAKEOVER_CHROMIUM) return process.env.MAKEOVER_CHROMIUM;
-  // The binary inside Debian's package: the wrapper script on the PATH adds flags of its own.
-  if (fs.existsSync('/usr/lib/chromium/chromium')) return '/usr/lib/chromium/chromium';
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], {encoding: 'utf8'}).trim();
-}
-
-// A design point (origin bottom left, y up) in the page's CSS pixels.
-const cssPoint = (x, y) => [x * viewport.width / design.width, (design.height - y) * viewport.height / design.height];
-
-class Session {
-  constructor(page) {
-    this.page = page;
-    this.console = []; // {type, text} of every console line, in order
-    this.errors = [];  // uncaught errors in the page
-    page.on('console', (m) => this.console.push({type: m.type(), text: m.text()}));
-    page.on('pageerror', (e) => this.errors.push(String(e)));
-  }
-  lines(pattern) { return this.console.filter((l) => pattern.test(l.text)); }
-  async open(url) {
-    const firstFrame = this.page.waitForEvent('console', {predicate: (m) => /first frame/.test(m.text()), timeout: 30000});
-    await this.page.goto(url);
-    return Number(/first frame (\d+) ms/.exec((await firstFrame).text())[1]);
-  }
-  async tap(x, y) { await this.page.touchscreen.tap(...cssPoint(x, y)); }
-  state() { return this.page.evaluate(() => window.makeover.state()); }
-  // Waits until the running scene is `scene` and `seconds` of game time have passed in it.
-  async waitScene(scene, seconds = 0) {
-    await this.page.waitForFunction(({scene}) => window.makeover.state().scenes.at(-1).class === scene,
-                                    {scene}, {polling: 50, timeout: 30000});
-    const since = (await this.state()).time;
-    await this.waitTime(since + seconds);
-  }
-  async waitTime(t) {
-    await this.page.waitForFunction((t) => window.makeover.state().time >= t, t, {polling: 50, timeout: 30000});
-  }
-  async waitKey(key, test = () => true, timeout = 10000) {
-    const handle = await this.page.waitForFunction(
-        ({key}) => window.makeover.state().keys[key], {key}, {polling: 50, timeout});
-    const value = await handle.jsonValue();
-    assert.ok(test(value), `${key} = ${value}`);
-    return value;
-  }
-  async shown(picture) {
-    return this.page.evaluate((picture) => {
-      const find = (n) => (n.picture === picture && n.shown) || n.children.some(find);
-      return find(window.makeover.state().tree);
-    }, picture);
-  }
-}
-
-// The scenario that replays the page's inputs in the headless runner, frame for frame,
-// up to the frame on screen, then checks the scene and the stored keys there.
-function replayScript(inputs, state, shot) {
-  const lines = [`# the browser session, replayed (makeover --headless --seed ${seed})`];
-  let written = 0;
-  const waitUntil = (frame) => {
-    if (frame > written) lines.push(`wait ${((frame - written) / 60).toPrecision(12)}`);
-    written = Math.max(written, frame);
-  };
-  for (const {frame, command} of inputs) {
-    waitUntil(frame);
-    lines.push(command);
-    // Background and foreground take no frame of their own; every input takes one.
-    if (!/^(background|foreground|#)/.test(command)) written = frame + 1;
-  }
-  waitUntil(state.frames);
-  lines.push(`screenshot ${shot}`);
-  lines.push(`expect scene ${state.scenes.at(-1).class}`);
-  for (const [key, value] of Object.entries(state.keys)) lines.push(`expect key ${key} ${value}`);
-  return lines.join('\n') + '\n';
-}
-
-// Per-channel mean difference and the share of pixels off by more than 64 somewhere,
-// as the desktop window's test measures them; decoded and compared by the browser.
-async function difference(context, pngA, pngB) {
-  const page = await context.newPage();
-  const toUrl = (file) => 'data:image/png;base64,' + fs.readFileSync(file).toString('base64');
-  const result = await page.evaluate(async ([a, b]) => {
-    const pixels = async (url) => {
-      const img = new Image();
-      img.src = url;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.width;
-      c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      return {w: img.width, h: img.height, d: g.getImageData(0, 0, img.width, img.height).data};
-    };
-    const [p, q] = [await pixels(a), await pixels(b)];
-    if (p.w !== q.w || p.h !== q.h) return {meanAbs: 1e9, farFraction: 1, size: [p.w, p.h, q.w, q.h]};
-    let sum = 0, far = 0;
-    for (let i = 0; i < p.d.length; i += 4) {
-      let worst = 0;
-      for (let c = 0; c < 3; ++c) {
-        const diff = Math.abs(p.d[i + c] - q.d[i + c]);
-        sum += diff;
-        worst = Math.max(worst, diff);
-      }
-      if (worst > 64) ++far;
-    }
-    const n = p.d.length / 4;
-    return {meanAbs: sum / (n * 3), farFraction: far / n};
-  }, [toUrl(pngA), toUrl(pngB)]);
-  await page.close();
-  return result;
-}
 
 test('the browser game', async (t) => {
   assert.ok(fs.existsSync(path.join(webDir, 'index.html')), `no page in ${webDir}: run tools/web.sh first`);
   const server = await serve(webDir, 0);
   const url = `http://127.0.0.1:${server.address().port}/index.html?seed=${seed}`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'makeover-profile-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: browserPath(),
-    headless: true,
-    hasTouch: true,
-    isMobile: true,
-    viewport,
-    deviceScaleFactor: 2,
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync'],
-  });
-  t.after(async () => {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, {recursive: true, force: true});
-  });
+  t.after(() => server.close());
+  const context = await phone(t);
   const page = context.pages()[0] || (await context.newPage());
   const s = new Session(page);
   const bought = {};
 
-  const bytes = ['makeover.wasm', 'makeover.js'].map((f) => fs.statSync(path.join(webDir, f)).size);
-  console.log(`figure: makeover.wasm ${bytes[0]} B + makeover.js ${bytes[1]} B = ` +
-              `${((bytes[0] + bytes[1]) / 1e6).toFixed(3)} MB (the pack apart)`);
+  const game = fs.readdirSync(webDir).filter((f) => /^makeover\.[0-9a-f]{12}\.(wasm|js)$/.test(f)).sort().reverse();
+  const bytes = game.map((f) => fs.statSync(path.join(webDir, f)).size);
+  console.log(`figure: ${game.join(' + ')}: ${((bytes[0] + bytes[1]) / 1e6).toFixed(3)} MB (the pack apart)`);
 
   await t.test('the first tap unlocks sound', async () => {
     // Nothing is evaluated in the page before the tap: an evaluation counts as a
@@ -212,31 +81,54 @@ test('the browser game', async (t) => {
     await page.screenshot({path: path.join(shots, 'purchase.png')});
   });
 
-  await t.test('the canvas shows what the headless runner shows at that frame', async () => {
+  // The frame on screen, paused, against the headless runner's replay of the inputs.
+  const againstHeadless = async (name) => {
     await page.evaluate(() => window.makeover.pause(true));
     const state = await s.state();
     const inputs = await page.evaluate(() => window.makeover.inputs());
     const recording = await page.evaluate(() => window.makeover.recording());
     const canvas = await page.evaluate(() => window.makeover.capture(640, 1096));
-    fs.writeFileSync(path.join(shots, 'browser.png'), Buffer.from(canvas.split(',')[1], 'base64'));
+    fs.writeFileSync(path.join(shots, `${name}-browser.png`), Buffer.from(canvas.split(',')[1], 'base64'));
     await page.evaluate(() => window.makeover.pause(false));
-    const script = path.join(shots, 'replay.txt');
-    fs.writeFileSync(script, replayScript(inputs, state, 'headless.png'));
+    const script = path.join(shots, `${name}-replay.txt`);
+    fs.writeFileSync(script, replayScript(inputs, state, `${name}-headless.png`));
     const run = spawnSync(binary, ['--headless', '--seed', String(seed), '--script', script],
                           {cwd: shots, encoding: 'utf8', env: {...process.env, SDL_AUDIODRIVER: 'dummy'}});
     assert.equal(run.status, 0, `the replay of ${script} ends elsewhere: ${run.stderr}`);
     // The page's own recording, the script the desktop's --record writes, ends here too.
-    const session = path.join(shots, 'session.txt');
+    const session = path.join(shots, `${name}-session.txt`);
     fs.writeFileSync(session, recording);
     assert.match(recording, new RegExp(`^# A recorded session\\. Replay: makeover --headless --seed ${seed} `));
     const replayed = spawnSync(binary, ['--headless', '--seed', String(seed), '--script', session],
                                {cwd: shots, encoding: 'utf8', env: {...process.env, SDL_AUDIODRIVER: 'dummy'}});
     assert.equal(replayed.status, 0, `the page's recording ${session} ends elsewhere: ${replayed.stderr}`);
-    const d = await difference(context, path.join(shots, 'browser.png'), path.join(shots, 'headless.png'));
-    console.log(`figure: canvas against headless at frame ${state.frames}: mean ${d.meanAbs.toFixed(2)}, ` +
+    const d = await difference(context, path.join(shots, `${name}-browser.png`), path.join(shots, `${name}-headless.png`));
+    console.log(`figure: ${name}: canvas against headless at frame ${state.frames}: mean ${d.meanAbs.toFixed(2)}, ` +
                 `far ${(100 * d.farFraction).toFixed(2)} %`);
     assert.ok(d.meanAbs < 6.0, JSON.stringify(d));
     assert.ok(d.farFraction < 0.03, JSON.stringify(d));
+  };
+
+  await t.test('the canvas shows what the headless runner shows at that frame', () => againstHeadless('dressup'));
+
+  await t.test('a lost WebGL context: the game waits, and shows the scene again once it is back', async () => {
+    // The extension takes the context away and gives it back as a browser does.
+    await page.evaluate(() => new Promise((done) => {
+      const canvas = document.getElementById('canvas');
+      window.loseContext = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+      canvas.addEventListener('webglcontextlost', () => setTimeout(done, 0), {once: true});
+      window.loseContext.loseContext();
+    }));
+    const at = (await s.state()).time;
+    await page.waitForTimeout(400);
+    assert.equal((await s.state()).time, at, 'no game time passes with nothing to draw on');
+    await page.evaluate(() => new Promise((done) => {
+      document.getElementById('canvas').addEventListener('webglcontextrestored', () => setTimeout(done, 0), {once: true});
+      window.loseContext.restoreContext();
+    }));
+    assert.equal(s.lines(/lost its WebGL context/).length, 1);
+    await s.waitTime(at + 0.5);
+    await againstHeadless('restored');
   });
 
   await t.test('a reload keeps the coins and the bought dress', async () => {
@@ -250,23 +142,16 @@ test('the browser game', async (t) => {
   });
 
   await t.test('hiding the page sends the game to the background', async () => {
-    // Headless Chromium keeps every page visible: the page is told it is hidden the
-    // way a browser tells it, by document.hidden and a visibilitychange event.
-    const setHidden = (hidden) => page.evaluate((hidden) => {
-      Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
-      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => hidden ? 'hidden' : 'visible'});
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
     await s.tap(320, 548); // sound on again after the reload (the splash takes no touch)
     await page.waitForFunction(() => window.makeover.sound().state === 'running', null, {timeout: 5000});
     await s.waitTime(1.0);
-    await setHidden(true);
+    await setHidden(page, true);
     const hiddenAt = await s.state();
     assert.equal(hiddenAt.background, true);
     await page.waitForTimeout(500);
     assert.equal((await s.state()).time, hiddenAt.time);
     await page.waitForFunction(() => window.makeover.sound().state === 'suspended', null, {timeout: 5000});
-    await setHidden(false);
+    await setHidden(page, false);
     assert.equal((await s.state()).background, false);
     await s.waitTime(hiddenAt.time + 0.5);
     await page.waitForFunction(() => window.makeover.sound().state === 'running', null, {timeout: 5000});
@@ -325,11 +210,67 @@ test('the browser game', async (t) => {
     assert.equal((await s.state()).keys.coin, bought.coin);
   });
 
+  await t.test('the completion popup\'s camera keeps the look as a download', async () => {
+    await s.waitScene('Scene_Home', 2.4);
+    await s.tap(490, 548); // play: the selection (the damaged count read as none)
+    await s.waitScene('Scene_Selection', 3.5);
+    await s.tap(195, 448);
+    await s.waitScene('Scene_DressUp', 1.0);
+    // An item of every category, then the next button; the popup is in 3 s later.
+    for (const [category, item] of [[748, 898], [598, 748], [448, 898], [298, 748], [898, 748]]) {
+      await s.tap(80, category);
+      await s.waitTime((await s.state()).time + 0.3);
+      await s.tap(560, item);
+      await s.waitTime((await s.state()).time + 1.2);
+    }
+    await s.tap(120, 1018);
+    await s.waitTime((await s.state()).time + 4.5);
+    assert.ok(await s.shown('ui_camera.png'), 'the camera is beside the popup');
+    const download = page.waitForEvent('download', {timeout: 10000});
+    await s.tap(320, 292);
+    const file = await download;
+    assert.match(file.suggestedFilename(), /^makeover-\d{4}-\d\d-\d\d-\d{6}\.png$/);
+    await file.saveAs(path.join(shots, 'look.png'));
+    const png = fs.readFileSync(path.join(shots, 'look.png'));
+    assert.equal(png.toString('latin1', 1, 4), 'PNG');
+    // The design area's size, from the header.
+    assert.equal(png.readUInt32BE(16), 640);
+    assert.equal(png.readUInt32BE(20), 1096);
+    const said = await page.evaluate(() => {
+      const find = (n) => (n.text && n.shown && /^Saved as /.test(n.text) ? n.text : n.children.map(find).find(Boolean));
+      return find(window.makeover.state().tree);
+    });
+    assert.equal(said, `Saved as ${file.suggestedFilename()}`);
+  });
+
   await t.test('no console errors, no page errors, no broken assets', () => {
     const errors = s.console.filter((l) => l.type === 'error');
     assert.deepEqual(errors, []);
     assert.deepEqual(s.errors, []);
     assert.deepEqual(s.lines(/makeover: (missing|broken|cannot)/), []);
     console.log(`screenshots: ${shots}`);
+  });
+
+  await t.test('a sound the browser cannot decode: one message naming it, no page error', async () => {
+    // From the home scene of a fresh page (the camera's test left the dress-up's popup).
+    const firstFrame = page.waitForEvent('console', {predicate: (m) => /first frame/.test(m.text()), timeout: 30000});
+    await page.reload();
+    await firstFrame;
+    await s.waitScene('Scene_Home', 4.0);
+    await s.tap(320, 900); // sound on again after the reload: the home board, no button there
+    await page.waitForFunction(() => window.makeover.sound().state === 'running', null, {timeout: 5000});
+    // The click, not played since the reload, damaged where the game reads it.
+    await page.evaluate(() => {
+      Module.FS_unlink('/assets/m_click.mp3');
+      Module.FS_createDataFile('/assets', 'm_click.mp3', new TextEncoder().encode('not a sound at all'), true, false);
+    });
+    await s.waitScene('Scene_Home', 2.4);
+    await s.tap(490, 548); // play: a click
+    await s.waitScene('Scene_Selection', 3.5);
+    await s.tap(195, 448); // a girl: a click again
+    await s.waitScene('Scene_Loading', 0.5);
+    assert.equal(s.lines(/^makeover: cannot play \/assets\/m_click\.mp3: /).length, 1, JSON.stringify(s.lines(/cannot/)));
+    assert.deepEqual(s.lines(/makeover: (missing|broken|cannot)/).length, 1);
+    assert.deepEqual(s.errors, []);
   });
 });

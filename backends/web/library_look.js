@@ -1,0 +1,50 @@
+// Pictures of the finished look: made 640 x 1096 and handed to the player, through the
+// share sheet where the browser offers one for files, else as a download.
+mergeInto(LibraryManager.library, {
+  makeover_picture_keep__deps: ['malloc'],
+  makeover_picture_keep: function(ptr, width, height) {
+    var two = function(n) { return (n < 10 ? '0' : '') + n; };
+    var now = new Date();
+    var name = 'makeover-' + now.getFullYear() + '-' + two(now.getMonth() + 1) + '-' + two(now.getDate()) +
+               '-' + two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + '.png';
+    try {
+      var read = document.createElement('canvas');
+      read.width = width;
+      read.height = height;
+      var image = read.getContext('2d').createImageData(width, height);
+      // GL rows run from the bottom.
+      var row = width * 4;
+      for (var y = 0; y < height; ++y)
+        image.data.set(HEAPU8.subarray(ptr + (height - 1 - y) * row, ptr + (height - y) * row), y * row);
+      read.getContext('2d').putImageData(image, 0, 0);
+      var out = document.createElement('canvas');
+      out.width = 640;
+      out.height = 1096;
+      out.getContext('2d').drawImage(read, 0, 0, 640, 1096);
+      out.toBlob(function(blob) {
+        if (!blob) return;
+        var download = function() {
+          var a = document.createElement('a');
+          a.href = URL.createObjectURL(blob);
+          a.download = name;
+          document.body.appendChild(a);
+          a.click();
+          a.remove();
+          setTimeout(function() { URL.revokeObjectURL(a.href); }, 10000);
+        };
+        var file = typeof File === 'function' ? new File([blob], name, {type: 'image/png'}) : null;
+        if (file && navigator.canShare && navigator.canShare({files: [file]}))
+          navigator.share({files: [file], title: 'My makeover'}).catch(download);
+        else
+          download();
+      }, 'image/png');
+    } catch (e) {
+      console.warn('makeover: the picture could not be made: ' + e);
+      return 0;
+    }
+    var size = lengthBytesUTF8(name) + 1;
+    var out = _malloc(size);
+    stringToUTF8(name, out, size);
+    return out;
+  },
+});
