@@ -6,8 +6,8 @@
 
 namespace eng {
 
-Audio::Audio(AudioDevice& device, Assets& assets, std::function<double()> clock)
-    : device_(device), assets_(assets), clock_(std::move(clock)) {}
+Audio::Audio(AudioDevice& device, Assets& assets, std::function<double()> clock, bool pauseWhenAway)
+    : device_(device), assets_(assets), clock_(std::move(clock)), pauseWhenAway_(pauseWhenAway) {}
 
 int Audio::play(const std::string& file, bool loop, float volume) {
     if (loop && loopId_ >= 0) stop(loopId_);
@@ -56,6 +56,7 @@ int playSound(const std::string& file) {
 void Audio::setAway(bool away) {
     if (away == away_) return;
     away_ = away;
+    if (!pauseWhenAway_) return;
     if (away)
         device_.pauseAll();
     else

@@ -26,7 +26,8 @@ struct SoundEvent {
 // track stops the looped track that plays (recorded like any other stop).
 class Audio {
   public:
-    Audio(AudioDevice& device, Assets& assets, std::function<double()> clock);
+    // pauseWhenAway: sound pauses while the app is away (setAway), else it plays on.
+    Audio(AudioDevice& device, Assets& assets, std::function<double()> clock, bool pauseWhenAway = false);
     int play(const std::string& file, bool loop = false, float volume = 1.0f);
     void stop(int id);
     // Every play and stop, in order: whole after keepFullLog(), else the latest.
@@ -45,8 +46,9 @@ class Audio {
     bool musicOn() const { return musicOn_; }
 
     // The app left (the background) or came back. What sound does meanwhile is decided
-    // here, for every backend alike: it pauses where it is and goes on when the app is
-    // back. Nothing is played or stopped, so the log stays as it is.
+    // here, for every backend alike: where the platform asks for it (pauseWhenAway, the
+    // browser page) it pauses where it is and goes on when the app is back; elsewhere it
+    // plays on. Nothing is played or stopped, so the log stays as it is.
     void setAway(bool away);
     bool away() const { return away_; }
 
@@ -68,6 +70,7 @@ class Audio {
     float loopVolume_ = 1.0f;
     bool effectsOn_ = true;
     bool musicOn_ = true;
+    bool pauseWhenAway_;
     bool away_ = false;
     std::unordered_map<std::string, Source> sources_;
 };

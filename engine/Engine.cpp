@@ -36,7 +36,8 @@ Engine::Engine(const EngineConfig& config) : services_(config.services) {
     platform_ = std::make_unique<Platform>(*services_.urlOpener, *services_.bridge);
     preloader_ = std::make_unique<PicturePreloader>();
     director_ = std::make_unique<Director>(*scheduler_, *input_, *preloader_, config.designSize);
-    audio_ = std::make_unique<Audio>(*services_.sound, *assets_, [this] { return director_->time(); });
+    audio_ = std::make_unique<Audio>(
+        *services_.sound, *assets_, [this] { return director_->time(); }, config.pauseSoundWhenAway);
 }
 
 Engine::~Engine() {

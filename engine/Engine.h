@@ -27,6 +27,9 @@ struct EngineConfig {
     std::string assetsDir = "assets";
     Services services;
     Size designSize; // in points, the game's (from its hooks): scenes span it, the frame shows it
+    // Whether sound pauses while the app is away (Audio::setAway): the browser page's
+    // does, as a hidden page's should; the window and the runner play on.
+    bool pauseSoundWhenAway = false;
     std::uint32_t seed = 0;
 };
 

@@ -119,6 +119,8 @@ WebGame::WebGame(const std::string& assetsDir, std::uint32_t seed)
     config.services.pictures = &pictures_;
     config.services.propertyLists = &propertyLists_;
     config.services.pictureSaver = &pictureSaver_;
+    // A hidden page's sound suspends, and goes on when the page is shown again.
+    config.pauseSoundWhenAway = true;
     config.seed = seed;
     config.designSize = hooks_.designSize;
     engine_ = std::make_unique<eng::Engine>(config);

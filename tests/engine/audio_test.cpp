@@ -111,17 +111,27 @@ TEST_F(AudioTest, StoppedLoopIsNotStoppedAgainByTheNextOne) {
               (std::vector<std::string>{"play music1.ogg 0 loop", "stop 0", "play music2.ogg 1 loop"}));
 }
 
-TEST_F(AudioTest, AwaySoundPausesOnceAndGoesOnWithTheLogUntouched) {
-    audio_->play("music1.ogg", true);
-    audio_->setAway(true);
-    audio_->setAway(true); // a second notice changes nothing
-    EXPECT_TRUE(audio_->away());
-    audio_->setAway(false);
-    audio_->setAway(false);
-    EXPECT_FALSE(audio_->away());
-    EXPECT_EQ(device_.calls, (std::vector<std::string>{"play music1.ogg 0 loop", "pause", "resume"}));
-    EXPECT_EQ(described(audio_->log()), (std::vector<std::string>{"play music1.ogg 0 loop"}));
-    EXPECT_EQ(audio_->loopingId(), 0);
+// Where the platform asks for it (the browser page) sound pauses once while away and
+// goes on; elsewhere (the window, the runner) it plays on. The log is untouched either way.
+TEST_F(AudioTest, AwaySoundPausesOnlyWhereThePlatformAsksWithTheLogUntouched) {
+    for (bool pauses : {true, false}) {
+        SCOPED_TRACE(pauses ? "pauses when away" : "plays on when away");
+        RecordingDevice device;
+        Audio audio(
+            device, *assets_, [this] { return now_; }, pauses);
+        audio.play("music1.ogg", true);
+        audio.setAway(true);
+        audio.setAway(true); // a second notice changes nothing
+        EXPECT_TRUE(audio.away());
+        audio.setAway(false);
+        audio.setAway(false);
+        EXPECT_FALSE(audio.away());
+        std::vector<std::string> calls{"play music1.ogg 0 loop"};
+        if (pauses) calls.insert(calls.end(), {"pause", "resume"});
+        EXPECT_EQ(device.calls, calls);
+        EXPECT_EQ(described(audio.log()), (std::vector<std::string>{"play music1.ogg 0 loop"}));
+        EXPECT_EQ(audio.loopingId(), 0);
+    }
 }
 
 using EngineAudioTest = enginetest::EngineFixture;

@@ -292,24 +292,32 @@ class CountingSound : public eng::AudioDevice {
     std::vector<std::string> calls;
 };
 
-TEST(AppHooks, SoundPausesWhileTheAppIsAwayAndTheFrameLoopStops) {
-    CountingSound sound;
-    eng::EngineConfig config;
-    config.assetsDir = MAKEOVER_ASSETS_DIR;
-    config.services.sound = &sound;
-    AppHooks hooks = gameHooks(MAKEOVER_ASSETS_DIR);
-    config.designSize = hooks.designSize;
-    eng::Engine engine(config);
-    hooks.launch();
-    engine.audio().play("m_bg.mp3", true);
-    const std::size_t logged = engine.audio().log().size();
-    hooks.background();
-    EXPECT_FALSE(engine.director().animating());
-    EXPECT_TRUE(engine.audio().away());
-    hooks.foreground();
-    EXPECT_TRUE(engine.director().animating());
-    EXPECT_FALSE(engine.audio().away());
-    EXPECT_EQ(sound.calls, (std::vector<std::string>{"pause", "resume"}));
-    EXPECT_EQ(engine.audio().log().size(), logged);
-    hooks.release();
+// The window and the runner keep the music playing while away (the game's rule); the
+// browser page asks for its sound to pause while hidden.
+TEST(AppHooks, SoundFollowsThePlatformsAwayPolicyAndTheFrameLoopStops) {
+    for (bool pauses : {false, true}) {
+        SCOPED_TRACE(pauses ? "the page: pauses" : "the window: plays on");
+        CountingSound sound;
+        eng::EngineConfig config;
+        config.assetsDir = MAKEOVER_ASSETS_DIR;
+        config.services.sound = &sound;
+        config.pauseSoundWhenAway = pauses;
+        AppHooks hooks = gameHooks(MAKEOVER_ASSETS_DIR);
+        config.designSize = hooks.designSize;
+        eng::Engine engine(config);
+        hooks.launch();
+        engine.audio().play("m_bg.mp3", true);
+        const std::size_t logged = engine.audio().log().size();
+        hooks.background();
+        EXPECT_FALSE(engine.director().animating());
+        EXPECT_TRUE(engine.audio().away());
+        hooks.foreground();
+        EXPECT_TRUE(engine.director().animating());
+        EXPECT_FALSE(engine.audio().away());
+        const std::vector<std::string> expected =
+            pauses ? std::vector<std::string>{"pause", "resume"} : std::vector<std::string>{};
+        EXPECT_EQ(sound.calls, expected);
+        EXPECT_EQ(engine.audio().log().size(), logged);
+        hooks.release();
+    }
 }
