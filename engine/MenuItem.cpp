@@ -34,7 +34,8 @@ void MenuItem::activate() {
 
 bool MenuItem::hit(Vec2 world) const {
     // A flat item (a popup at scale 0) covers no point at all.
-    return Input::insideBox(*this, world);
+    // An item without its picture keeps the point it stands on, as it always has.
+    return Input::insideBox(*this, world, Input::EmptyBox::CoversItsEdges);
 }
 
 void MenuItem::draw(DrawList& out, const Affine& world, float opacity) const {

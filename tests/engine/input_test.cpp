@@ -198,7 +198,8 @@ TEST_F(InputTest, KeyListenersOfTheRunningSceneGetTheBackKey) {
 }
 
 // The one box test menus and scenes claim touches with: where the node is drawn,
-// turned and scaled with it and its parents, edges in, nothing for a box of no area.
+// turned and scaled with it and its parents, edges in, nothing for a box of no area
+// (but its point, for a menu item).
 TEST_F(InputTest, InsideBoxIsWhereTheNodeIsDrawn) {
     struct Case {
         const char* name;
@@ -207,6 +208,7 @@ TEST_F(InputTest, InsideBoxIsWhereTheNodeIsDrawn) {
         Vec2 parentAt;
         Vec2 point;
         bool inside;
+        Input::EmptyBox empty = Input::EmptyBox::CoversNothing;
     };
     // A node of `size` centred on (200, 300) inside a parent at `parentAt`.
     const Case cases[] = {
@@ -218,6 +220,33 @@ TEST_F(InputTest, InsideBoxIsWhereTheNodeIsDrawn) {
         {"scaled twice", {100, 50}, 0, 2, 2, {0, 0}, {295, 345}, true},
         {"flat at scale 0", {100, 50}, 0, 0, 1, {0, 0}, {200, 300}, false},
         {"no area", {0, 0}, 0, 1, 1, {0, 0}, {200, 300}, false},
+        {"no area, as a menu item: its point",
+         {0, 0},
+         0,
+         1,
+         1,
+         {0, 0},
+         {200, 300},
+         true,
+         Input::EmptyBox::CoversItsEdges},
+        {"no area, as a menu item: beside it",
+         {0, 0},
+         0,
+         1,
+         1,
+         {0, 0},
+         {200.5f, 300},
+         false,
+         Input::EmptyBox::CoversItsEdges},
+        {"flat at scale 0, as a menu item",
+         {100, 50},
+         0,
+         0,
+         1,
+         {0, 0},
+         {200, 300},
+         false,
+         Input::EmptyBox::CoversItsEdges},
         {"moved with its parent", {100, 50}, 0, 1, 1, {100, 0}, {340, 300}, true},
         {"not where it would be without the parent", {100, 50}, 0, 1, 1, {100, 0}, {160, 300}, false},
     };
@@ -232,7 +261,7 @@ TEST_F(InputTest, InsideBoxIsWhereTheNodeIsDrawn) {
         node->setRotation(c.rotation);
         node->setScaleX(c.scaleX);
         node->setScaleY(c.scaleY);
-        EXPECT_EQ(Input::insideBox(*node, c.point), c.inside);
+        EXPECT_EQ(Input::insideBox(*node, c.point, c.empty), c.inside);
     }
 }
 
