@@ -288,7 +288,8 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
             // After the launch, as a replay sets them: both then run from the same store.
             if (recorder) recorder->start(store->all());
             eng::GameLoop loop(director);
-            WindowShape shape(w.window);
+            WindowShape shape(w.window, {static_cast<int>(hooks.designSize.width),
+                                         static_cast<int>(hooks.designSize.height)});
             // Mouse points in the window, to design points of the area the design is shown in.
             auto design = [&](int x, int y) {
                 SDL_Rect a = shape.area();
