@@ -212,7 +212,7 @@ void WebGame::frame() {
         director.buildDrawList(list_);
     } else {
         // A picture taken in this frame is drawn into the canvas before the frame is.
-        pictureSaver_.setRenderer(renderer_.get(), width_, height_);
+        pictureSaver_.setRenderer(renderer_.get(), width_, height_, director.designSize());
         loop_->runFrame(seconds(), &list_);
     }
     std::string scene = automation::sceneClass(director.runningScene());
