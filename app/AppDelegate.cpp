@@ -14,7 +14,8 @@ std::unique_ptr<AppDelegate> theApp;
 bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director& director = eng::Engine::get().director();
     // The engine draws no frame statistics on screen: they are off as the launch wants.
-    // Stretch-to-fill: the 640 x 1096 design area covers the whole frame.
+    // Stretch-to-fill: the design area (app::kDesignSize, given to the engine as it is
+    // made) covers the whole frame.
     director.setAnimationInterval(1.0 / 60);
     // The player's switches hold from the first sound.
     app::applySoundSettings();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Geometry.h"
+
 #include <memory>
 
 // The application object the platform starts. The engine calls these three in
@@ -13,6 +15,10 @@ class AppDelegate {
 };
 
 namespace app {
+// The game's design area in points, stretched to fill the screen: the engine and every
+// backend take it from here (through the app's hooks).
+inline constexpr eng::Size kDesignSize{640, 1096};
+
 // The platform's start hook: makes the one application object, replacing an
 // earlier one if there is one.
 AppDelegate& startApplication();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Geometry.h"
+
 #include <functional>
 #include <string>
 
@@ -10,6 +12,7 @@ struct AppHooks {
     std::function<void()> foreground;  // and comes back
     std::function<void()> release;     // the process is ending
     std::function<void()> toggleSound; // all sound off, or all on again (the desktop's M key)
+    eng::Size designSize;              // the game's design area, in points
 };
 
 // The game's hooks: launching reads the store links from the assets folder first.

@@ -40,8 +40,9 @@ int runScript(const Options& opt, std::istream& in, const std::string& name) {
     run.fps = opt.fps;
     run.verbose = opt.verbose;
     run.captions = opt.captions;
-    headless::HeadlessGame game(opt.assetsDir, opt.dataPath, opt.seed, opt.picturesDir);
-    automation::ScenarioRunner runner(game.engine(), run, gameHooks(opt.assetsDir), std::cout, std::cerr);
+    AppHooks hooks = gameHooks(opt.assetsDir);
+    headless::HeadlessGame game(opt.assetsDir, opt.dataPath, opt.seed, hooks.designSize, opt.picturesDir);
+    automation::ScenarioRunner runner(game.engine(), run, hooks, std::cout, std::cerr);
     runner.setFrameHooks(game.frameHooks());
     return runner.run(script);
 }

@@ -1,5 +1,7 @@
 // One frame of each item activity while an item flies onto the girl or the photo.
 
+#include "app/AppDelegate.h"
+#include "backends/native/NativeServices.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
@@ -30,6 +32,8 @@ void tap(eng::Director& d, eng::Vec2 p) {
 
 void frameWhileItemFlies(benchmark::State& state, const Activity& a) {
     eng::EngineConfig c;
+    native::addNativeReaders(c.services);
+    c.designSize = app::kDesignSize;
     c.assetsDir = MAKEOVER_ASSETS_DIR;
     c.seed = 1;
     eng::Engine engine(c);

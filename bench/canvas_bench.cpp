@@ -36,7 +36,9 @@ void canvasScene(benchmark::State& state, Factory make, int frames = 300, std::v
     for (int i = 0; i < 120; ++i) engine.director().step(1.0 / 60);
     for (eng::Vec2 p : taps) tap(engine.director(), p);
     for (int i = taps.empty() ? 120 : 0; i < frames; ++i) engine.director().step(1.0 / 60);
-    eng::SoftwareCanvas canvas(engine.textures(), 640, 1096, eng::SoftwareCanvas::Order::Bgra);
+    const eng::Size design = engine.director().designSize();
+    eng::SoftwareCanvas canvas(engine.textures(), design, static_cast<int>(design.width),
+                               static_cast<int>(design.height), eng::SoftwareCanvas::Order::Bgra);
     eng::DrawList list;
     engine.director().buildDrawList(list);
     canvas.render(list); // decodes the pictures once

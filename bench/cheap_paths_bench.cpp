@@ -1,6 +1,7 @@
 // The paths every frame or every touch takes: a sound effect played, a touch dispatched
 // in the busiest scene, and a whole headless play-through.
 
+#include "app/AppDelegate.h"
 #include "automation/ScenarioRunner.h"
 #include "automation/Script.h"
 #include "backends/AppHooks.h"
@@ -8,6 +9,7 @@
 #include "bench/BenchEngine.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
+#include "engine/AudioDevice.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -25,13 +27,14 @@ namespace {
 // An effect played again and again, as the click of every button is.
 void BM_PlaySound(benchmark::State& state) {
     eng::Assets assets(MAKEOVER_ASSETS_DIR);
-    auto audio = std::make_unique<eng::Audio>(nullptr, assets, [] { return 0.0; });
+    eng::NullAudioDevice silence;
+    auto audio = std::make_unique<eng::Audio>(silence, assets, [] { return 0.0; });
     int plays = 0;
     for (auto _ : state) {
         // A fresh player now and then, so the log of plays stays small.
         if (++plays % 4096 == 0) {
             state.PauseTiming();
-            audio = std::make_unique<eng::Audio>(nullptr, assets, [] { return 0.0; });
+            audio = std::make_unique<eng::Audio>(silence, assets, [] { return 0.0; });
             state.ResumeTiming();
         }
         benchmark::DoNotOptimize(audio->play("m_click.mp3"));
@@ -65,7 +68,7 @@ void BM_HeadlessPlayThrough(benchmark::State& state) {
     }
     double gameSeconds = 0;
     for (auto _ : state) {
-        headless::HeadlessGame game(MAKEOVER_ASSETS_DIR, "", 7);
+        headless::HeadlessGame game(MAKEOVER_ASSETS_DIR, "", 7, app::kDesignSize);
         std::ostringstream out, err;
         automation::RunOptions options;
         options.assetsDir = MAKEOVER_ASSETS_DIR;

@@ -3,6 +3,7 @@
 // but still decoded then; and trimmed and prepared while the bar filled, as the
 // window does now.
 
+#include "app/AppDelegate.h"
 #include "app/StoredKeys.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "bench/BenchEngine.h"
@@ -35,7 +36,7 @@ void BM_ActivityFirstFrame(benchmark::State& state) {
             SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1096, 32, SDL_PIXELFORMAT_RGBA32);
             SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
             {
-                sdl::SdlRenderer renderer(r);
+                sdl::SdlRenderer renderer(r, app::kDesignSize);
                 renderer.setTrimming(trimmed);
                 eng::DrawList list;
                 const std::uint64_t loading = d.runningScene()->serial();

@@ -3,6 +3,7 @@
 // runner keeps, pictures whole or trimmed, the PNG written with stb's defaults as it
 // once was or as the canvas writes it; and the canvas's PNG alone.
 
+#include "app/AppDelegate.h"
 #include "backends/headless/SoftwareCanvas.h"
 #include "bench/BenchEngine.h"
 #include "engine/Director.h"
@@ -45,7 +46,7 @@ void BM_ScreenshotDressUp(benchmark::State& state) {
     eng::DrawList list;
     for (auto _ : state) {
         if (!kept || !canvas) {
-            canvas = std::make_unique<eng::SoftwareCanvas>(engine.textures());
+            canvas = std::make_unique<eng::SoftwareCanvas>(engine.textures(), app::kDesignSize);
             canvas->setTrimming(trimmed);
         }
         d.buildDrawList(list);
@@ -70,7 +71,7 @@ void BM_ScreenshotPngOnly(benchmark::State& state) {
     eng::Director& d = engine.director();
     d.runWithScene(Scene_DressUp::createScene());
     for (int i = 0; i < 120; ++i) d.step(1.0 / 60);
-    eng::SoftwareCanvas canvas(engine.textures());
+    eng::SoftwareCanvas canvas(engine.textures(), app::kDesignSize);
     eng::DrawList list;
     d.buildDrawList(list);
     canvas.render(list);

@@ -2,6 +2,7 @@
 // holds: pictures whole and always blended as before (trimmed:0), and trimmed to the
 // box that shows with opaque ones unblended (trimmed:1).
 
+#include "app/AppDelegate.h"
 #include "app/SceneFactory.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "bench/BenchEngine.h"
@@ -47,7 +48,7 @@ void drawScene(benchmark::State& state, Factory make, int frames = 300, std::vec
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1096, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
-        sdl::SdlRenderer renderer(r);
+        sdl::SdlRenderer renderer(r, app::kDesignSize);
         renderer.setTrimming(trimmed);
         eng::DrawList list;
         engine.director().buildDrawList(list);

@@ -1,6 +1,8 @@
 // One frame of the spa while a tool works by itself: the dryer drying the face (it
 // moves, bobs and blows warm air while the drops fade) and the pin popping the spots.
 
+#include "app/AppDelegate.h"
+#include "backends/native/NativeServices.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
@@ -66,6 +68,8 @@ bool moving(eng::Director& d, const std::string& picture) {
 
 void frameWhileToolRuns(benchmark::State& state, void (*reach)(eng::Director&), const char* tool) {
     eng::EngineConfig c;
+    native::addNativeReaders(c.services);
+    c.designSize = app::kDesignSize;
     c.assetsDir = MAKEOVER_ASSETS_DIR;
     c.seed = 1;
     eng::Engine engine(c);

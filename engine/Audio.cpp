@@ -6,8 +6,8 @@
 
 namespace eng {
 
-Audio::Audio(AudioDevice* device, Assets& assets, std::function<double()> clock)
-    : device_(device), assets_(assets), clock_(std::move(clock)) {}
+Audio::Audio(AudioDevice& device, Assets& assets, std::function<double()> clock, bool pauseWhenAway)
+    : device_(device), assets_(assets), clock_(std::move(clock)), pauseWhenAway_(pauseWhenAway) {}
 
 int Audio::play(const std::string& file, bool loop, float volume) {
     if (loop && loopId_ >= 0) stop(loopId_);
@@ -23,7 +23,7 @@ int Audio::play(const std::string& file, bool loop, float volume) {
     if (!s.found) return id; // reported when it was looked up
     if (loop) loopPath_ = s.path;
     std::string why;
-    if (heard && device_ && !device_->play(id, s.path, loop, volume, why))
+    if (heard && !device_.play(id, s.path, loop, volume, why))
         assets_.reportProblem(file, "broken sound", why);
     return id;
 }
@@ -31,12 +31,12 @@ int Audio::play(const std::string& file, bool loop, float volume) {
 void Audio::setMusicOn(bool on) {
     if (on == musicOn_) return;
     musicOn_ = on;
-    if (!device_ || loopId_ < 0 || loopPath_.empty()) return;
+    if (loopId_ < 0 || loopPath_.empty()) return;
     std::string why;
     if (!on)
-        device_->stop(loopId_);
+        device_.stop(loopId_);
     else
-        device_->play(loopId_, loopPath_, true, loopVolume_, why); // a broken track was reported at its play
+        device_.play(loopId_, loopPath_, true, loopVolume_, why); // a broken track was reported at its play
 }
 
 const Audio::Source& Audio::source(const std::string& file) {
@@ -50,11 +50,21 @@ const Audio::Source& Audio::source(const std::string& file) {
 }
 
 void Audio::prepare(const std::string& file) {
-    if (device_ && assets_.exists(file)) device_->prepare(assets_.path(file));
+    if (assets_.exists(file)) device_.prepare(assets_.path(file));
 }
 
 int playSound(const std::string& file) {
     return Engine::get().audio().play(file);
+}
+
+void Audio::setAway(bool away) {
+    if (away == away_) return;
+    away_ = away;
+    if (!pauseWhenAway_) return;
+    if (away)
+        device_.pauseAll();
+    else
+        device_.resumeAll();
 }
 
 void Audio::stop(int id) {
@@ -63,7 +73,7 @@ void Audio::stop(int id) {
         loopId_ = -1;
         loopPath_.clear();
     }
-    if (device_) device_->stop(id);
+    device_.stop(id);
 }
 
 } // namespace eng

@@ -26,7 +26,8 @@ struct SoundEvent {
 // track stops the looped track that plays (recorded like any other stop).
 class Audio {
   public:
-    Audio(AudioDevice* device, Assets& assets, std::function<double()> clock);
+    // pauseWhenAway: sound pauses while the app is away (setAway), else it plays on.
+    Audio(AudioDevice& device, Assets& assets, std::function<double()> clock, bool pauseWhenAway = false);
     int play(const std::string& file, bool loop = false, float volume = 1.0f);
     // The device gets a file ready before its first play (the music tracks, before
     // the first frame); nothing is logged or reported.
@@ -47,6 +48,13 @@ class Audio {
     bool effectsOn() const { return effectsOn_; }
     bool musicOn() const { return musicOn_; }
 
+    // The app left (the background) or came back. What sound does meanwhile is decided
+    // here, for every backend alike: where the platform asks for it (pauseWhenAway, the
+    // browser page) it pauses where it is and goes on when the app is back; elsewhere it
+    // plays on. Nothing is played or stopped, so the log stays as it is.
+    void setAway(bool away);
+    bool away() const { return away_; }
+
   private:
     struct Source {
         bool found = false;
@@ -55,7 +63,7 @@ class Audio {
     // Looked up on disk at a file's first play only: effects play many times a scene.
     const Source& source(const std::string& file);
 
-    AudioDevice* device_;
+    AudioDevice& device_;
     Assets& assets_;
     std::function<double()> clock_;
     EventLog<SoundEvent> log_;
@@ -65,6 +73,8 @@ class Audio {
     float loopVolume_ = 1.0f;
     bool effectsOn_ = true;
     bool musicOn_ = true;
+    bool pauseWhenAway_;
+    bool away_ = false;
     std::unordered_map<std::string, Source> sources_;
 };
 

@@ -21,12 +21,18 @@ class AudioDevice {
     // Gets a file ready ahead of its first play (read, decoded, checked), so that play
     // costs its frame nothing. Reports nothing: a file that cannot be had is told at play.
     virtual void prepare(const std::string& /*path*/) {}
+    // Holds every sound where it is, and lets them go on (Audio's away policy).
+    virtual void pauseAll() = 0;
+    virtual void resumeAll() = 0;
 };
 
+// No sound card: silence.
 class NullAudioDevice : public AudioDevice {
   public:
     bool play(int, const std::string&, bool, float, std::string&) override { return true; }
     void stop(int) override {}
+    void pauseAll() override {}
+    void resumeAll() override {}
 };
 
 } // namespace eng

@@ -53,7 +53,8 @@ struct Captions::Caption {
     float u = 0.5f, v = 0.5f;
 };
 
-Captions::Captions(Assets& assets, FontCache& fonts) : assets_(assets), fonts_(fonts) {}
+Captions::Captions(Assets& assets, FontCache& fonts, Size screen)
+    : assets_(assets), fonts_(fonts), screen_(screen) {}
 Captions::~Captions() = default;
 
 const Captions::Caption& Captions::caption(const std::string& picture) {
@@ -80,7 +81,7 @@ const Captions::Caption& Captions::caption(const std::string& picture) {
 void Captions::annotate(DrawList& list) {
     std::vector<DrawQuad> labels;
     std::vector<Rect> placed;
-    const Size screen = Director::kDesignSize;
+    const Size screen = screen_;
     for (const DrawQuad& q : list.quads) {
         if (!q.caption || q.picture.empty() || q.size.width <= 0 || q.size.height <= 0) continue;
         const Caption& c = caption(q.picture);
@@ -91,9 +92,7 @@ void Captions::annotate(DrawList& list) {
         const float lx = (c.u - q.u0) / du * q.size.width;
         const float ly = (q.v1 - c.v) / dv * q.size.height;
         const Vec2 at = q.transform.apply({lx, ly});
-        if (!(at.x >= 0 && at.y >= 0 && at.x <= Director::kDesignSize.width &&
-              at.y <= Director::kDesignSize.height))
-            continue;
+        if (!(at.x >= 0 && at.y >= 0 && at.x <= screen.width && at.y <= screen.height)) continue;
         // Whole on screen, so a sprite at the edge still shows its whole name.
         const float w = static_cast<float>(c.label.width), h = static_cast<float>(c.label.height);
         Rect r{std::round(std::clamp(at.x - w / 2, 0.f, std::max(0.f, screen.width - w))),

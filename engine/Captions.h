@@ -21,7 +21,8 @@ Bitmap captionPlate(const Bitmap& text);
 // file is where. The director adds them to a frame only when asked.
 class Captions {
   public:
-    Captions(Assets& assets, FontCache& fonts);
+    // `screen`: the design area, which every label stays inside.
+    Captions(Assets& assets, FontCache& fonts, Size screen);
     ~Captions();
     Captions(const Captions&) = delete;
     Captions& operator=(const Captions&) = delete;
@@ -36,6 +37,7 @@ class Captions {
 
     Assets& assets_;
     FontCache& fonts_;
+    Size screen_;
     std::map<std::string, std::unique_ptr<Caption>> captions_;
 };
 

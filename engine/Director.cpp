@@ -12,8 +12,8 @@
 
 namespace eng {
 
-Director::Director(Scheduler& scheduler, Input& input, PicturePreloader& preloader)
-    : scheduler_(scheduler), input_(input), preloader_(preloader) {}
+Director::Director(Scheduler& scheduler, Input& input, PicturePreloader& preloader, Size designSize)
+    : scheduler_(scheduler), input_(input), preloader_(preloader), design_(designSize), frame_(designSize) {}
 
 Director::~Director() {
     transition_.reset();
@@ -53,8 +53,7 @@ void Director::setFrameSize(float w, float h) {
 }
 
 Vec2 Director::frameToDesign(Vec2 px) const {
-    return {px.x * kDesignSize.width / frame_.width,
-            (frame_.height - px.y) * kDesignSize.height / frame_.height};
+    return {px.x * design_.width / frame_.width, (frame_.height - px.y) * design_.height / frame_.height};
 }
 
 void Director::queueTouch(TouchPhase phase, Vec2 point, int finger) {
@@ -202,12 +201,15 @@ void Director::buildDrawList(DrawList& out) const {
             if (s.get() != scene) out.covered.push_back(s->serial());
         scene->visit(out, Affine{}, 1.0f);
     }
-    if (captionsShown_) {
-        if (!captions_) captions_ = std::make_unique<Captions>(Engine::get().assets(), Engine::get().fonts());
+    // Made with the services of the first scene shown with captions.
+    if (captionsShown_ && (captions_ || scene)) {
+        if (!captions_)
+            captions_ =
+                std::make_unique<Captions>(scene->engine().assets(), scene->engine().fonts(), design_);
         captions_->annotate(out);
     }
     if (inspectorShown_ && scene) {
-        if (!inspector_) inspector_ = std::make_unique<Inspector>(Engine::get().fonts(), input_);
+        if (!inspector_) inspector_ = std::make_unique<Inspector>(scene->engine().fonts(), input_, design_);
         inspector_->annotate(out, *scene, pointer_);
     }
 }

@@ -32,9 +32,7 @@ class Scheduler;
 // them ready by the time it shows.
 class Director {
   public:
-    static constexpr Size kDesignSize{640, 1096};
-
-    Director(Scheduler& scheduler, Input& input, PicturePreloader& preloader);
+    Director(Scheduler& scheduler, Input& input, PicturePreloader& preloader, Size designSize);
     ~Director();
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
@@ -55,6 +53,8 @@ class Director {
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double animationInterval() const { return interval_; }
 
+    // The game's design area, in points: every scene spans it.
+    Size designSize() const { return design_; }
     // Stretch-to-fill: the design area covers the whole frame, x and y scaled apart.
     void setFrameSize(float widthPx, float heightPx);
     Size frameSize() const { return frame_; }
@@ -135,7 +135,8 @@ class Director {
     double interval_ = 1.0 / 60;
     double time_ = 0;
     std::uint64_t frames_ = 0;
-    Size frame_ = kDesignSize;
+    Size design_;
+    Size frame_;
 };
 
 } // namespace eng

@@ -5,7 +5,6 @@
 #include "engine/Director.h"
 #include "engine/FontCache.h"
 #include "engine/Input.h"
-#include "engine/KeyValueStore.h"
 #include "engine/PicturePreloader.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
@@ -21,29 +20,24 @@ namespace {
 Engine* theEngine = nullptr;
 }
 
-Engine::Engine(const EngineConfig& config) {
+Engine::Engine(const EngineConfig& config) : services_(config.services) {
     if (theEngine) {
         std::cerr << "makeover: a second engine was made while one exists\n";
         std::abort();
     }
     theEngine = this;
-    pictures_ = config.pictures;
-    KeyValueStore* store = config.store;
-    if (!store) {
-        ownStore_ = std::make_unique<MemoryStore>();
-        store = ownStore_.get();
-    }
     assets_ = std::make_unique<Assets>(config.assetsDir);
     scheduler_ = std::make_unique<Scheduler>();
     input_ = std::make_unique<Input>();
-    settings_ = std::make_unique<Settings>(*store);
-    textures_ = std::make_unique<TextureCache>(*assets_);
+    settings_ = std::make_unique<Settings>(*services_.store);
+    textures_ = std::make_unique<TextureCache>(*assets_, *services_.pictures);
     fonts_ = std::make_unique<FontCache>(*assets_);
     random_ = std::make_unique<Random>(config.seed);
-    platform_ = std::make_unique<Platform>(config.urlOpener, config.bridge);
+    platform_ = std::make_unique<Platform>(*services_.urlOpener, *services_.bridge);
     preloader_ = std::make_unique<PicturePreloader>();
-    director_ = std::make_unique<Director>(*scheduler_, *input_, *preloader_);
-    audio_ = std::make_unique<Audio>(config.audioDevice, *assets_, [this] { return director_->time(); });
+    director_ = std::make_unique<Director>(*scheduler_, *input_, *preloader_, config.designSize);
+    audio_ = std::make_unique<Audio>(
+        *services_.sound, *assets_, [this] { return director_->time(); }, config.pauseSoundWhenAway);
 }
 
 Engine::~Engine() {

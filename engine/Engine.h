@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/Geometry.h"
+#include "engine/Services.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,34 +11,31 @@ namespace eng {
 
 class Assets;
 class Audio;
-class AudioDevice;
 class Director;
 class FontCache;
 class Input;
-class KeyValueStore;
-class NativeBridge;
 class PicturePreloader;
-class PictureSaver;
 class Platform;
 class Random;
 class Scheduler;
 class Settings;
 class TextureCache;
-class UrlOpener;
 
-// What a backend hands the engine. The engine does not own these.
+// What a backend hands the engine: the platform's pieces in `services` (the engine
+// does not own them), the assets, the game's design area and the random seed.
 struct EngineConfig {
     std::string assetsDir = "assets";
-    KeyValueStore* store = nullptr;
-    AudioDevice* audioDevice = nullptr; // null: silence
-    UrlOpener* urlOpener = nullptr;     // null: addresses are only recorded
-    NativeBridge* bridge = nullptr;     // null: no native classes
-    PictureSaver* pictures = nullptr;   // null: pictures of the game are not kept
+    Services services;
+    Size designSize; // in points, the game's (from its hooks): scenes span it, the frame shows it
+    // Whether sound pauses while the app is away (Audio::setAway): the browser page's
+    // does, as a hidden page's should; the window and the runner play on.
+    bool pauseSoundWhenAway = false;
     std::uint32_t seed = 0;
 };
 
 // The one engine of the process: every service the game and the nodes reach.
-// Exactly one exists at a time; nodes find it through Engine::get().
+// Exactly one exists at a time. Nodes reach it through their scene (Node::engine());
+// Engine::get() serves the game's static helpers.
 class Engine {
   public:
     explicit Engine(const EngineConfig& config);
@@ -57,11 +57,11 @@ class Engine {
     Platform& platform() { return *platform_; }
     Assets& assets() { return *assets_; }
     PicturePreloader& preloader() { return *preloader_; }
-    PictureSaver* pictures() { return pictures_; }
+    // The platform's pieces the backend plugged in.
+    const Services& services() const { return services_; }
 
   private:
-    std::unique_ptr<KeyValueStore> ownStore_;
-    PictureSaver* pictures_ = nullptr;
+    Services services_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Input> input_;

@@ -8,6 +8,13 @@
 
 namespace eng {
 
+bool Input::insideBox(const Node& node, Vec2 point, EmptyBox empty) {
+    Size s = node.contentSize();
+    if (empty == EmptyBox::CoversNothing && !(s.width > 0 && s.height > 0)) return false;
+    std::optional<Vec2> p = node.toLocal(point);
+    return p && p->x >= 0 && p->y >= 0 && p->x <= s.width && p->y <= s.height;
+}
+
 void Input::addTouchListener(Node* node, TouchListener listener) {
     add(node, std::move(listener), {}, true);
 }

@@ -58,6 +58,16 @@ class Input {
     void noteTouchArea(const Node* node, std::function<Rect()> area = {});
     std::optional<Rect> touchArea(const Node& node) const;
 
+    // What a box of no area (a button whose picture is missing) covers: nothing, as
+    // a scene's sprite buttons have it, or its edges (just its point for a 0 x 0 box),
+    // as a menu item always has.
+    enum class EmptyBox { CoversNothing, CoversItsEdges };
+    // The one hit test of a touch against a node, which menus and scenes all use to
+    // claim touches inside a node's box: the design point lies on the box where it is
+    // drawn (turned and scaled with it, edges included). A node flat at scale 0 covers
+    // no point.
+    static bool insideBox(const Node& node, Vec2 point, EmptyBox empty = EmptyBox::CoversNothing);
+
     void dispatchTouch(Scene* scene, TouchPhase phase, Vec2 point, int finger = 0);
     void dispatchKeyReleased(Scene* scene, int keyCode);
     // Ends the touch in progress (a transition started, a scene went away): its claimer

@@ -54,7 +54,8 @@ void shownNodes(const Node& node, std::vector<const Node*>& out) {
 
 } // namespace
 
-Inspector::Inspector(FontCache& fonts, Input& input) : fonts_(fonts), input_(input) {
+Inspector::Inspector(FontCache& fonts, Input& input, Size design)
+    : fonts_(fonts), input_(input), design_(design) {
     white_.width = white_.height = 1;
     white_.rgba = {255, 255, 255, 255};
     white_.generation = 1;
@@ -145,7 +146,7 @@ void Inspector::annotate(DrawList& list, const Scene& scene, std::optional<Vec2>
     box(list, pointed->worldBoundingBox(), kPointedColour, 3);
     lines_ = describe(*pointed, input_);
     // The lines below and right of the pointer, kept whole on the screen.
-    const Size screen = Director::kDesignSize;
+    const Size screen = design_;
     float y = pointer->y - 24;
     for (const std::string& line : lines_)
         labels_.push_back(captionPlate(fonts_.render("", kTextPoints, line)));

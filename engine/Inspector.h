@@ -22,7 +22,8 @@ class Scene;
 // built for the screen: the game never sees it.
 class Inspector {
   public:
-    Inspector(FontCache& fonts, Input& input);
+    // design: the game's design area, which the lines are kept inside.
+    Inspector(FontCache& fonts, Input& input, Size design);
     ~Inspector();
     Inspector(const Inspector&) = delete;
     Inspector& operator=(const Inspector&) = delete;
@@ -43,6 +44,7 @@ class Inspector {
 
     FontCache& fonts_;
     Input& input_;
+    Size design_;
     Bitmap white_; // one opaque pixel, tinted for lines and fills
     std::vector<std::string> lines_;
     std::vector<Bitmap> labels_; // kept until the next frame is built

@@ -16,13 +16,13 @@ Label::Label(const std::string& text, const std::string& font, float size) : fon
 void Label::setText(const std::string& text) {
     text_ = text;
     dirty_ = true;
-    setContentSize(Engine::get().fonts().measure(font_, size_, text_));
+    setContentSize(engine().fonts().measure(font_, size_, text_));
 }
 
 void Label::draw(DrawList& out, const Affine& world, float opacity) const {
     if (dirty_) {
         static std::uint64_t generations = 0;
-        bitmap_ = Engine::get().fonts().render(font_, size_, text_);
+        bitmap_ = engine().fonts().render(font_, size_, text_);
         bitmap_.generation = ++generations;
         dirty_ = false;
     }

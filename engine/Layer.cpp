@@ -7,19 +7,19 @@ namespace eng {
 
 Layer::Layer() {
     setAnchor({0, 0});
-    setContentSize(Director::kDesignSize);
+    if (hasEngine()) setContentSize(engine().director().designSize());
 }
 
 bool Layer::init() {
-    return Engine::current() != nullptr;
+    return hasEngine();
 }
 
 void Layer::listenForTouches(TouchListener listener) {
-    Engine::get().input().addTouchListener(this, std::move(listener));
+    engine().input().addTouchListener(this, std::move(listener));
 }
 
 void Layer::listenForKeys(KeyListener listener) {
-    Engine::get().input().addKeyListener(this, std::move(listener));
+    engine().input().addKeyListener(this, std::move(listener));
 }
 
 } // namespace eng

@@ -39,7 +39,7 @@ Menu::Menu() {
         if (selected_ && owns(selected_)) selected_->setPressed(false);
         selected_ = nullptr;
     };
-    Engine::get().input().addTouchListener(this, std::move(l));
+    engine().input().addTouchListener(this, std::move(l));
 }
 
 MenuItem* Menu::addItem(std::unique_ptr<MenuItem> item, int z) {

@@ -1,6 +1,7 @@
 #include "engine/MenuItem.h"
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
@@ -19,8 +20,8 @@ MenuItem::MenuItem(const std::string& normal, const std::string& pressed, Callba
 void MenuItem::setPictures(const std::string& normal, const std::string& pressed) {
     normal_ = normal;
     pressed_ = pressed.empty() ? normal : pressed;
-    setContentSize(Engine::get().textures().size(normal_));
-    Engine::get().textures().size(pressed_);
+    setContentSize(engine().textures().size(normal_));
+    engine().textures().size(pressed_);
 }
 
 void MenuItem::activate() {
@@ -33,15 +34,13 @@ void MenuItem::activate() {
 
 bool MenuItem::hit(Vec2 world) const {
     // A flat item (a popup at scale 0) covers no point at all.
-    std::optional<Vec2> p = toLocal(world);
-    if (!p) return false;
-    Size s = contentSize();
-    return p->x >= 0 && p->y >= 0 && p->x <= s.width && p->y <= s.height;
+    // An item without its picture keeps the point it stands on, as it always has.
+    return Input::insideBox(*this, world, Input::EmptyBox::CoversItsEdges);
 }
 
 void MenuItem::draw(DrawList& out, const Affine& world, float opacity) const {
     const std::string& pic = picture();
-    Size natural = Engine::get().textures().size(pic);
+    Size natural = engine().textures().size(pic);
     // A pressed picture of another size is centred on the item.
     Size s = contentSize();
     Affine m = world * Affine{1, 0, 0, 1, (s.width - natural.width) / 2, (s.height - natural.height) / 2};

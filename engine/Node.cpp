@@ -14,13 +14,14 @@ std::uint64_t nextArrival = 0;
 constexpr float kPi = 3.14159265358979f;
 } // namespace
 
-Node::Node() = default;
+Node::Node() : engine_(Engine::current()) {}
 
 Node::~Node() {
-    if (Engine* e = Engine::current()) {
-        e->scheduler().stopActions(this);
-        e->scheduler().removeTimers(this);
-        e->input().removeListeners(this);
+    // A node that outlives its engine (held outside any scene) has nothing left to unhook.
+    if (engine_ && engine_ == Engine::current()) {
+        engine_->scheduler().stopActions(this);
+        engine_->scheduler().removeTimers(this);
+        engine_->input().removeListeners(this);
     }
     // Children go first, each stopping its own.
     while (!children_.empty()) children_.pop_back();
@@ -34,9 +35,20 @@ void Node::attachChild(std::unique_ptr<Node> child, int z) {
     child->arrival_ = ++nextArrival;
     bool run = running_;
     Node* raw = child.get();
+    if (raw->engine_ != engine_ && engine_) raw->setEngineTree(engine_);
     children_.push_back(std::move(child));
     sortChildren();
     if (raw->running_ != run) raw->setRunningTree(run);
+}
+
+Engine& Node::engine() const {
+    if (!engine_) return Engine::get(); // reports that no engine was made
+    return *engine_;
+}
+
+void Node::setEngineTree(Engine* engine) {
+    engine_ = engine;
+    for (auto& c : children_) c->setEngineTree(engine);
 }
 
 void Node::sortChildren() {
@@ -120,27 +132,27 @@ Rect Node::worldBoundingBox() const {
 }
 
 void Node::runAction(std::unique_ptr<Action> action) {
-    Engine::get().scheduler().addAction(this, std::move(action));
+    engine().scheduler().addAction(this, std::move(action));
 }
 
 void Node::stopAllActions() {
-    Engine::get().scheduler().stopActions(this);
+    engine().scheduler().stopActions(this);
 }
 
 std::size_t Node::runningActionCount() const {
-    return Engine::get().scheduler().actionCount(this);
+    return engine().scheduler().actionCount(this);
 }
 
 void Node::schedule(std::function<void(double)> fn, double interval, const std::string& key) {
-    Engine::get().scheduler().addTimer(this, key, interval, std::move(fn));
+    engine().scheduler().addTimer(this, key, interval, std::move(fn));
 }
 
 void Node::unschedule(const std::string& key) {
-    Engine::get().scheduler().removeTimer(this, key);
+    engine().scheduler().removeTimer(this, key);
 }
 
 void Node::unscheduleAll() {
-    Engine::get().scheduler().removeTimers(this);
+    engine().scheduler().removeTimers(this);
 }
 
 void Node::cleanupTree() {

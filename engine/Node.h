@@ -12,10 +12,15 @@
 namespace eng {
 
 class Action;
+class Engine;
 
 // A node of the scene tree. A parent owns its children; everyone else keeps plain
 // pointers. Destroying a node first stops its actions, timers and listeners, so no
 // call-back ever reaches a node that is gone.
+//
+// A node reaches the scheduler, input, pictures and the rest through engine(), as a
+// node of a scene tree reaches its tree: a node is made for the engine that runs, and
+// one added under a parent takes its parent's engine, with its whole subtree.
 class Node {
   public:
     Node();
@@ -30,6 +35,9 @@ class Node {
         return raw;
     }
     Node* parent() const { return parent_; }
+    // The engine this node belongs to (that of its scene once it is in one).
+    Engine& engine() const;
+    bool hasEngine() const { return engine_ != nullptr; }
     const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
     // Destroys the child (and its subtree) at once.
     void removeChild(Node* child);
@@ -105,7 +113,9 @@ class Node {
   private:
     void attachChild(std::unique_ptr<Node> child, int z);
     void sortChildren();
+    void setEngineTree(Engine* engine);
 
+    Engine* engine_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     Vec2 position_;

@@ -111,9 +111,10 @@ Color4 randomColor(Random& random, Color4 base, Color4 var) {
 
 } // namespace
 
-bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string& error) {
+bool parseParticlePlist(const PropertyListReader& reader, const std::string& xml, ParticleConfig& out,
+                        std::string& error) {
     std::vector<PropertyElement> dict;
-    if (!readPropertyList(xml, dict, error)) return false;
+    if (!reader.read(xml, dict, error)) return false;
 
     ParticleConfig c;
     double blendDestValue = -1;
@@ -205,7 +206,8 @@ bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string
 }
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
-    Assets& assets = Engine::get().assets();
+    Engine& engine = Engine::get();
+    Assets& assets = engine.assets();
     ParticleConfig dead;
     dead.maxParticles = 0;
     std::vector<std::uint8_t> bytes;
@@ -213,13 +215,14 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
         return std::make_unique<ParticleSystem>(dead, plistFile);
     ParticleConfig config;
     std::string why;
-    if (!parseParticlePlist(std::string(bytes.begin(), bytes.end()), config, why)) {
+    if (!parseParticlePlist(*engine.services().propertyLists, std::string(bytes.begin(), bytes.end()), config,
+                            why)) {
         assets.reportProblem(plistFile, "broken particle file", why);
         return std::make_unique<ParticleSystem>(dead, plistFile);
     }
     if (!config.texture.empty()) {
         config.texture = particleTexturePath(plistFile, config.texture);
-        Engine::get().textures().size(config.texture); // reports a missing picture
+        engine.textures().size(config.texture); // reports a missing picture
     }
     return std::make_unique<ParticleSystem>(std::move(config), plistFile);
 }
@@ -233,7 +236,7 @@ std::string particleTexturePath(const std::string& plistFile, const std::string&
 }
 
 ParticleSystem::ParticleSystem(ParticleConfig config, std::string file)
-    : config_(std::move(config)), file_(std::move(file)), random_(Engine::get().random().next32()) {
+    : config_(std::move(config)), file_(std::move(file)), random_(engine().random().next32()) {
     normalise(config_);
     particles_.reserve(static_cast<std::size_t>(config_.maxParticles));
     schedule([this](double dt) { simulate(dt); }, 0, "particles");

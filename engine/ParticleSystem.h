@@ -78,9 +78,12 @@ class ParticleSystem : public Node {
     Random random_;
 };
 
-// Reads a property-list particle file's text. Returns false with a reason when it is
-// not a plist dictionary.
-bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string& error);
+class PropertyListReader;
+
+// Reads a property-list particle file's text with the platform's reader. Returns false
+// with a reason when it is not a plist dictionary.
+bool parseParticlePlist(const PropertyListReader& reader, const std::string& xml, ParticleConfig& out,
+                        std::string& error);
 
 // The picture a particle file names, as the assets folder holds it: beside the file, an
 // authoring tool's absolute path cut to the file name.

@@ -3,14 +3,13 @@
 #include "engine/DrawList.h"
 #include "engine/PictureInfo.h"
 
-#include <memory>
 #include <span>
 #include <string>
 
 namespace eng {
 
 // Turns a PNG or JPEG file that PictureInfo has accepted into pixels. The platform
-// provides it: natively Debian's libpng and libjpeg-turbo, a browser its own.
+// provides it in its Services: natively Debian's libpng and libjpeg-turbo, a browser its own.
 class PictureDecoder {
   public:
     virtual ~PictureDecoder() = default;
@@ -20,7 +19,13 @@ class PictureDecoder {
                         std::string& why) = 0;
 };
 
-// The platform's decoder, linked in with the backend like the rest of the platform.
-std::unique_ptr<PictureDecoder> makePictureDecoder();
+// A platform with no decoder of its own: every picture is reported undecodable.
+class NullPictureDecoder : public PictureDecoder {
+  public:
+    bool decode(std::span<const std::uint8_t>, const PictureInfo&, Bitmap&, std::string& why) override {
+        why = "this platform decodes no pictures";
+        return false;
+    }
+};
 
 } // namespace eng

@@ -17,4 +17,13 @@ class PictureSaver {
     virtual bool save(const DrawList& list, std::string& said) = 0;
 };
 
+// A platform with nowhere to keep pictures: the player is told so.
+class NullPictureSaver : public PictureSaver {
+  public:
+    bool save(const DrawList&, std::string& said) override {
+        said = "No place to keep pictures here";
+        return false;
+    }
+};
+
 } // namespace eng

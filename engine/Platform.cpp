@@ -7,12 +7,12 @@ namespace eng {
 
 void Platform::openUrl(const std::string& url) {
     urls_.push(url);
-    if (opener_) opener_->open(url);
+    opener_.open(url);
 }
 
 bool Platform::callNative(const std::string& className, const std::string& method,
                           const std::string& signature) {
-    bool found = bridge_ && bridge_->callStatic(className, method, signature);
+    bool found = bridge_.callStatic(className, method, signature);
     if (found) nativeCalls_.push(className + "." + method + signature);
     return found;
 }

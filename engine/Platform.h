@@ -15,7 +15,7 @@ class UrlOpener;
 // keepFullLogs(), else the latest of each).
 class Platform {
   public:
-    Platform(UrlOpener* opener, NativeBridge* bridge) : opener_(opener), bridge_(bridge) {}
+    Platform(UrlOpener& opener, NativeBridge& bridge) : opener_(opener), bridge_(bridge) {}
     void noteCommand(const std::string& command) { commands_.push(command); }
     void openUrl(const std::string& url);
     // Calls a static void method of a native class; false when the platform has none.
@@ -31,8 +31,8 @@ class Platform {
     }
 
   private:
-    UrlOpener* opener_;
-    NativeBridge* bridge_;
+    UrlOpener& opener_;
+    NativeBridge& bridge_;
     EventLog<std::string> commands_;
     EventLog<std::string> urls_;
     EventLog<std::string> nativeCalls_;

@@ -12,7 +12,7 @@ std::unique_ptr<ProgressBar> ProgressBar::create(const std::string& picture) {
 }
 
 ProgressBar::ProgressBar(const std::string& picture) : picture_(picture) {
-    setContentSize(Engine::get().textures().size(picture));
+    setContentSize(engine().textures().size(picture));
 }
 
 void ProgressBar::setPercentage(float p) {

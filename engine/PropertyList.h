@@ -13,9 +13,23 @@ struct PropertyElement {
 };
 
 // Reads a property-list document down to the elements of its top <plist><dict>, in
-// order. False with a reason when it is not XML or has no such dictionary. Each
-// platform reads XML with what it has: a library on the desktop, the browser's own
-// parser in the browser (chosen at link time).
-bool readPropertyList(const std::string& xml, std::vector<PropertyElement>& out, std::string& error);
+// order. Each platform reads XML with what it has and hands the reader over in its
+// Services: a library natively, the browser's own parser in the browser.
+class PropertyListReader {
+  public:
+    virtual ~PropertyListReader() = default;
+    // False with a reason when it is not XML or has no such dictionary.
+    virtual bool read(const std::string& xml, std::vector<PropertyElement>& out,
+                      std::string& error) const = 0;
+};
+
+// A platform that reads no XML: every property list is reported unreadable.
+class NullPropertyListReader : public PropertyListReader {
+  public:
+    bool read(const std::string&, std::vector<PropertyElement>&, std::string& error) const override {
+        error = "this platform reads no property lists";
+        return false;
+    }
+};
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include "engine/Director.h"
+#include "engine/Engine.h"
 
 namespace eng {
 
@@ -8,7 +9,7 @@ Scene::Scene() {
     static std::uint64_t made = 0;
     serial_ = ++made;
     setAnchor({0, 0});
-    setContentSize(Director::kDesignSize);
+    if (hasEngine()) setContentSize(engine().director().designSize());
 }
 
 } // namespace eng

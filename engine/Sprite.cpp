@@ -15,7 +15,7 @@ Sprite::Sprite(const std::string& picture) {
 
 void Sprite::setPicture(const std::string& picture) {
     picture_ = picture;
-    setContentSize(Engine::get().textures().size(picture));
+    setContentSize(engine().textures().size(picture));
 }
 
 void Sprite::draw(DrawList& out, const Affine& world, float opacity) const {

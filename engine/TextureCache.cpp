@@ -6,7 +6,7 @@
 
 namespace eng {
 
-TextureCache::TextureCache(Assets& assets) : assets_(assets) {}
+TextureCache::TextureCache(Assets& assets, PictureDecoder& decoder) : assets_(assets), decoder_(decoder) {}
 TextureCache::~TextureCache() = default;
 
 bool TextureCache::read(const std::string& picture, std::vector<std::uint8_t>& bytes, PictureInfo& info) {
@@ -35,9 +35,8 @@ bool TextureCache::decode(const std::string& picture, Bitmap& out) {
     std::vector<std::uint8_t> bytes;
     PictureInfo info;
     if (picture.empty() || !read(picture, bytes, info)) return false;
-    if (!decoder_) decoder_ = makePictureDecoder();
     std::string why;
-    if (!decoder_->decode(bytes, info, out, why)) {
+    if (!decoder_.decode(bytes, info, out, why)) {
         assets_.reportProblem(picture, "broken picture", why);
         return false;
     }

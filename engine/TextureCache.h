@@ -22,7 +22,7 @@ struct PictureInfo;
 // draws as nothing.
 class TextureCache {
   public:
-    explicit TextureCache(Assets& assets);
+    TextureCache(Assets& assets, PictureDecoder& decoder);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -38,7 +38,7 @@ class TextureCache {
     bool read(const std::string& picture, std::vector<std::uint8_t>& bytes, PictureInfo& info);
 
     Assets& assets_;
-    std::unique_ptr<PictureDecoder> decoder_; // made when the first picture is decoded
+    PictureDecoder& decoder_; // the platform's
     std::map<std::string, Size> sizes_;
 };
 

@@ -11,4 +11,10 @@ class UrlOpener {
     virtual void open(const std::string& url) = 0;
 };
 
+// No browser to open: the engine's Platform has recorded the address all the same.
+class NullUrlOpener : public UrlOpener {
+  public:
+    void open(const std::string&) override {}
+};
+
 } // namespace eng

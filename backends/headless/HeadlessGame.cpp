@@ -2,6 +2,7 @@
 
 #include "backends/headless/PictureFolder.h"
 #include "backends/headless/SoftwareCanvas.h"
+#include "backends/native/NativeServices.h"
 #include "backends/native/SqliteStore.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
@@ -24,7 +25,7 @@ class RecordingBridge : public eng::NativeBridge {
 } // namespace
 
 HeadlessGame::HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed,
-                           const std::string& picturesDir) {
+                           eng::Size designSize, const std::string& picturesDir) {
     if (dataPath.empty())
         store_ = std::make_unique<eng::MemoryStore>();
     else
@@ -33,10 +34,12 @@ HeadlessGame::HeadlessGame(const std::string& assetsDir, const std::string& data
     if (!picturesDir.empty()) pictures_ = std::make_unique<PictureFolder>(picturesDir);
     eng::EngineConfig config;
     config.assetsDir = assetsDir;
-    config.store = store_.get();
-    config.bridge = bridge_.get();
-    config.pictures = pictures_.get();
+    native::addNativeReaders(config.services);
+    config.services.store = store_.get();
+    config.services.bridge = bridge_.get();
+    if (pictures_) config.services.pictureSaver = pictures_.get();
     config.seed = seed;
+    config.designSize = designSize;
     engine_ = std::make_unique<eng::Engine>(config);
 }
 
@@ -54,7 +57,9 @@ bool HeadlessGame::screenshot(const std::string& path, std::string& error) {
     eng::DrawList list;
     engine_->director().buildDrawList(list);
     // One canvas for the run: its pictures are decoded once, not at every screenshot.
-    if (!canvas_) canvas_ = std::make_unique<eng::SoftwareCanvas>(engine_->textures());
+    if (!canvas_)
+        canvas_ =
+            std::make_unique<eng::SoftwareCanvas>(engine_->textures(), engine_->director().designSize());
     canvas_->render(list);
     return canvas_->writePng(path, &error);
 }

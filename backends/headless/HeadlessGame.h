@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/ScenarioRunner.h"
+#include "engine/Geometry.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,10 +21,11 @@ namespace headless {
 // everything a headless run needs; screenshots drawn by the software canvas.
 class HeadlessGame {
   public:
-    // dataPath empty: the store lives in memory, a fresh install every run. picturesDir
-    // empty: pictures of the look are not kept.
+    // dataPath empty: the store lives in memory, a fresh install every run. designSize:
+    // the game's design area (its hooks'). picturesDir empty: pictures of the look are
+    // not kept.
     HeadlessGame(const std::string& assetsDir, const std::string& dataPath, std::uint32_t seed,
-                 const std::string& picturesDir = "");
+                 eng::Size designSize, const std::string& picturesDir = "");
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

@@ -1,6 +1,7 @@
 #include "backends/headless/PictureFolder.h"
 
 #include "backends/headless/SoftwareCanvas.h"
+#include "engine/Director.h"
 #include "engine/Engine.h"
 
 #include <cstdlib>
@@ -62,7 +63,9 @@ bool PictureFolder::save(const eng::DrawList& list, std::string& said) {
     fs::path file = folder_ / (stem + ".png");
     for (int n = 2; fs::exists(file, ec) || fs::is_symlink(file, ec); ++n)
         file = folder_ / (stem + "-" + std::to_string(n) + ".png");
-    if (!canvas_) canvas_ = std::make_unique<eng::SoftwareCanvas>(eng::Engine::get().textures());
+    eng::Engine& engine = eng::Engine::get();
+    if (!canvas_)
+        canvas_ = std::make_unique<eng::SoftwareCanvas>(engine.textures(), engine.director().designSize());
     canvas_->render(list);
     std::string error;
     if (!canvas_->writePng(file.string(), &error)) {

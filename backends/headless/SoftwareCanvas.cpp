@@ -19,8 +19,6 @@ namespace eng {
 
 namespace {
 
-constexpr double kDesignWidth = 640;
-constexpr double kDesignHeight = 1096;
 // Keeps a mistaken size request from allocating gigabytes.
 constexpr int kMaxSide = 16384;
 // An opaque black pixel in either order.
@@ -252,8 +250,11 @@ void SoftwareCanvas::Runs::build(const std::uint8_t* texels, int width, int heig
     }
 }
 
-SoftwareCanvas::SoftwareCanvas(TextureCache& textures, int width, int height, Order order)
-    : textures_(textures), width_(0), height_(0), order_(order) {
+SoftwareCanvas::SoftwareCanvas(TextureCache& textures, Size design)
+    : SoftwareCanvas(textures, design, static_cast<int>(design.width), static_cast<int>(design.height)) {}
+
+SoftwareCanvas::SoftwareCanvas(TextureCache& textures, Size design, int width, int height, Order order)
+    : textures_(textures), design_(design), width_(0), height_(0), order_(order) {
     reshape(width, height, order);
 }
 
@@ -387,9 +388,9 @@ void SoftwareCanvas::drawQuad(const DrawQuad& q) {
     }
 
     // Local point -> pixel: px = ma*lx + mc*ly + mtx, py = mb*lx + md*ly + mty (pixel y down).
-    const double sx = width_ / kDesignWidth, sy = height_ / kDesignHeight;
+    const double sx = width_ / double(design_.width), sy = height_ / double(design_.height);
     const double ma = sx * t.a, mc = sx * t.c, mtx = sx * t.tx;
-    const double mb = -sy * t.b, md = -sy * t.d, mty = sy * (kDesignHeight - t.ty);
+    const double mb = -sy * t.b, md = -sy * t.d, mty = sy * (design_.height - t.ty);
 
     // Where the box lies in the quad: the rest samples only transparent texels, as the
     // box has a transparent border wherever the picture goes on.

@@ -32,8 +32,10 @@ class SoftwareCanvas : public PictureHost {
     // How a pixel lies in memory: the PNG's order, or that of most windows (XRGB).
     enum class Order { Rgba, Bgra };
 
-    explicit SoftwareCanvas(TextureCache& textures, int width = 640, int height = 1096,
-                            Order order = Order::Rgba);
+    // `design`: the game's design area, drawn over width x height pixels (one a point
+    // when no pixel size is given).
+    SoftwareCanvas(TextureCache& textures, Size design);
+    SoftwareCanvas(TextureCache& textures, Size design, int width, int height, Order order = Order::Rgba);
     ~SoftwareCanvas() override;
     SoftwareCanvas(const SoftwareCanvas&) = delete;
     SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
@@ -101,6 +103,7 @@ class SoftwareCanvas : public PictureHost {
     void releasePictures();
 
     TextureCache& textures_;
+    Size design_;
     int width_;
     int height_;
     Order order_;

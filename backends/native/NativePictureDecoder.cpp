@@ -156,7 +156,3 @@ bool NativePictureDecoder::decode(std::span<const std::uint8_t> file, const eng:
 }
 
 } // namespace native
-
-std::unique_ptr<eng::PictureDecoder> eng::makePictureDecoder() {
-    return std::make_unique<native::NativePictureDecoder>();
-}

@@ -2,6 +2,7 @@
 
 #include "Manifest.h"
 #include "backends/native/NativePictureDecoder.h"
+#include "backends/native/XmlPropertyList.h"
 #include "backends/pack/PackScenes.h"
 #include "backends/pack/PackSounds.h"
 #include "engine/Assets.h"
@@ -82,6 +83,7 @@ class Checker {
     int problems_ = 0;
     std::set<std::string> troubled_;
     native::NativePictureDecoder decoder_;
+    native::XmlPropertyListReader propertyLists_;
 
   private:
     struct Loudness {
@@ -204,7 +206,7 @@ void Checker::particle(const art::ParticleSpec& spec) {
     }
     eng::ParticleConfig config;
     std::string why;
-    if (!eng::parseParticlePlist(std::string(bytes.begin(), bytes.end()), config, why)) {
+    if (!eng::parseParticlePlist(propertyLists_, std::string(bytes.begin(), bytes.end()), config, why)) {
         problem(spec.name, "cannot be read as a particle file (" + why + "): its emitter shows nothing");
         return;
     }

@@ -1,6 +1,8 @@
 #include "backends/pack/PackScenes.h"
 
+#include "app/AppDelegate.h"
 #include "app/SceneFlow.h"
+#include "backends/native/NativeServices.h"
 #include "engine/Engine.h"
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
@@ -75,6 +77,8 @@ GameUse readGameUse(const std::string& packDir) {
         {
             eng::EngineConfig config;
             config.assetsDir = packDir;
+            native::addNativeReaders(config.services);
+            config.designSize = app::kDesignSize;
             eng::Engine engine(config);
             auto visit = [&](std::unique_ptr<eng::Scene> scene, const std::vector<std::string>& pictures) {
                 if (!scene) return;

@@ -7,6 +7,7 @@
 #include "automation/StateDump.h"
 #include "backends/headless/PictureFolder.h"
 #include "backends/native/DataPath.h"
+#include "backends/native/NativeServices.h"
 #include "backends/native/SqliteStore.h"
 #include "backends/sdl/BrowserOpener.h"
 #include "backends/sdl/GlProbe.h"
@@ -76,13 +77,13 @@ bool drawInSoftware() {
     return !gl || softwareGl(*gl);
 }
 
-// Portrait at 640 x 1096, scaled down to fit the screen's usable area.
-bool openWindow(Window& w, bool vsync, bool software) {
-    SDL_Rect usable{0, 0, 640, 1096};
+// The game's design area one pixel a point, scaled down to fit the screen's usable area.
+bool openWindow(Window& w, eng::Size design, bool vsync, bool software) {
+    SDL_Rect usable{0, 0, static_cast<int>(design.width), static_cast<int>(design.height)};
     SDL_GetDisplayUsableBounds(0, &usable);
-    float scale = std::min({1.0f, (usable.h - 40) / 1096.0f, usable.w / 640.0f});
+    float scale = std::min({1.0f, (usable.h - 40) / design.height, usable.w / design.width});
     scale = std::max(scale, 0.2f);
-    int width = static_cast<int>(640 * scale), height = static_cast<int>(1096 * scale);
+    int width = static_cast<int>(design.width * scale), height = static_cast<int>(design.height * scale);
     w.window = SDL_CreateWindow("Makeover", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE);
     if (!w.window) return false;
@@ -150,7 +151,7 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
     {
         Window w;
         const bool bench = !config.benchScene.empty();
-        if (!openWindow(w, !bench, software)) {
+        if (!openWindow(w, hooks.designSize, !bench, software)) {
             std::cerr << "makeover: cannot open the window: " << SDL_GetError() << "\n";
             IMG_Quit();
             SDL_Quit();
@@ -170,16 +171,18 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
                                              : std::filesystem::path(config.picturesDir));
         eng::EngineConfig ec;
         ec.assetsDir = config.assetsDir;
-        ec.store = store.get();
-        ec.audioDevice = &audio;
-        ec.urlOpener = &opener;
-        ec.bridge = &bridge;
-        ec.pictures = &pictures;
+        native::addNativeReaders(ec.services);
+        ec.services.store = store.get();
+        ec.services.sound = &audio;
+        ec.services.urlOpener = &opener;
+        ec.services.bridge = &bridge;
+        ec.services.pictureSaver = &pictures;
         ec.seed = config.seed;
+        ec.designSize = hooks.designSize;
         eng::Engine engine(ec);
         eng::Director& director = engine.director();
         director.setCaptionsShown(config.captions);
-        SdlRenderer renderer(w.renderer);
+        SdlRenderer renderer(w.renderer, hooks.designSize);
         renderer.setTrimming(!config.wholePictures);
         PackWatcher watcher(engine, renderer, audio, config.assetsDir, config.watch);
         // Before a frame is built: the pack's changes read, the mouse told to the inspector.
@@ -285,7 +288,8 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
             // After the launch, as a replay sets them: both then run from the same store.
             if (recorder) recorder->start(store->all());
             eng::GameLoop loop(director);
-            WindowShape shape(w.window);
+            WindowShape shape(w.window, {static_cast<int>(hooks.designSize.width),
+                                         static_cast<int>(hooks.designSize.height)});
             // Mouse points in the window, to design points of the area the design is shown in.
             auto design = [&](int x, int y) {
                 SDL_Rect a = shape.area();

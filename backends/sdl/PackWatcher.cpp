@@ -168,7 +168,7 @@ bool PackWatcher::reloadPicture(const std::string& name, std::string& why) {
     }
     if (!eng::PictureInfo::read(bytes, info, why)) return false;
     eng::Bitmap pixels;
-    if (!eng::makePictureDecoder()->decode(bytes, info, pixels, why)) return false;
+    if (!engine_.services().pictures->decode(bytes, info, pixels, why)) return false;
     engine_.textures().forget(name);
     renderer_.forget(name);
     return true;
@@ -182,7 +182,9 @@ bool PackWatcher::reloadParticles(const std::string& name, std::string& why) {
         return false;
     }
     eng::ParticleConfig config;
-    if (!eng::parseParticlePlist(std::string(bytes.begin(), bytes.end()), config, why)) return false;
+    if (!eng::parseParticlePlist(*engine_.services().propertyLists, std::string(bytes.begin(), bytes.end()),
+                                 config, why))
+        return false;
     if (!config.texture.empty()) config.texture = eng::particleTexturePath(name, config.texture);
     // Every emitter of the file in the scenes the director holds, the paused ones too.
     std::function<void(eng::Node&)> visit = [&](eng::Node& node) {

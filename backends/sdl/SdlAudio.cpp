@@ -263,4 +263,16 @@ void SdlAudio::stop(int id) {
     channelOf_.erase(it);
 }
 
+void SdlAudio::pauseAll() {
+    if (!open_) return;
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+}
+
+void SdlAudio::resumeAll() {
+    if (!open_) return;
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+}
+
 } // namespace sdl

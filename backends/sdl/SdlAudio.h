@@ -34,6 +34,8 @@ class SdlAudio : public eng::AudioDevice {
     // A track is decoded whole once before it streams (its damage and its peak): done
     // here, that costs no frame.
     void prepare(const std::string& path) override;
+    void pauseAll() override;
+    void resumeAll() override;
     // The file changed on disk: decoded again for its next play, and the track playing
     // from it starts again from it. False with why when it does not decode: the old
     // sound stays.

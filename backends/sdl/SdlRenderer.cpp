@@ -11,7 +11,7 @@
 
 namespace sdl {
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, eng::Size design) : renderer_(renderer), design_(design) {}
 
 SdlRenderer::~SdlRenderer() {
     releasePictures();
@@ -106,8 +106,8 @@ void SdlRenderer::render(const eng::DrawList& list) {
         outW = viewport.w;
         outH = viewport.h;
     }
-    float sx = outW / eng::Director::kDesignSize.width;
-    float sy = outH / eng::Director::kDesignSize.height;
+    float sx = outW / design_.width;
+    float sy = outH / design_.height;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     for (auto& [b, l] : labels_) l.used = false;

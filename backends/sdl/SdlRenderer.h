@@ -26,7 +26,8 @@ class SdlRenderer : public eng::PictureHost {
     // whatever they come to (the photo's, every one it can show prepared: 31 MiB).
     static constexpr std::size_t kTextureBudget = 24u << 20;
 
-    explicit SdlRenderer(SDL_Renderer* renderer);
+    // `design`: the game's design area, stretched over the renderer's output.
+    SdlRenderer(SDL_Renderer* renderer, eng::Size design);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -65,6 +66,7 @@ class SdlRenderer : public eng::PictureHost {
     void releasePictures();
 
     SDL_Renderer* renderer_;
+    eng::Size design_;
     std::map<std::string, Picture> pictures_;
     std::map<const eng::Bitmap*, Label> labels_;
     eng::TextureBudget budget_{kTextureBudget};

@@ -1,13 +1,13 @@
-// The browser's readPropertyList: its own XML parser, through library_xml.js.
+// The browser's property-list reader: its own XML parser, through library_xml.js.
 
-#include "engine/PropertyList.h"
+#include "backends/web/DomPropertyList.h"
 
 #include <cstdlib>
 #include <string_view>
 
 extern "C" char* makeover_read_plist(const char* xml, int length);
 
-namespace eng {
+namespace web {
 namespace {
 
 // Takes the next "<bytes>:<text>" field off the front of `in`.
@@ -27,7 +27,8 @@ bool nextField(std::string_view& in, std::string& out) {
 
 } // namespace
 
-bool readPropertyList(const std::string& xml, std::vector<PropertyElement>& out, std::string& error) {
+bool DomPropertyListReader::read(const std::string& xml, std::vector<eng::PropertyElement>& out,
+                                 std::string& error) const {
     char* raw = makeover_read_plist(xml.data(), static_cast<int>(xml.size()));
     std::string fields = raw ? raw : "";
     std::free(raw);
@@ -42,9 +43,9 @@ bool readPropertyList(const std::string& xml, std::vector<PropertyElement>& out,
         return false;
     }
     out.clear();
-    PropertyElement e;
+    eng::PropertyElement e;
     while (nextField(in, e.name) && nextField(in, e.text)) out.push_back(e);
     return true;
 }
 
-} // namespace eng
+} // namespace web

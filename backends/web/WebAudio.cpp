@@ -24,8 +24,12 @@ void WebAudio::stop(int id) {
     makeover_audio_stop(id);
 }
 
-void WebAudio::setHidden(bool hidden) {
-    makeover_audio_hidden(hidden ? 1 : 0);
+void WebAudio::pauseAll() {
+    makeover_audio_hidden(1);
+}
+
+void WebAudio::resumeAll() {
+    makeover_audio_hidden(0);
 }
 
 } // namespace web

@@ -14,8 +14,9 @@ class WebAudio : public eng::AudioDevice {
     // does not decode is reported on the console then, once.
     bool play(int id, const std::string& path, bool loop, float volume, std::string& why) override;
     void stop(int id) override;
-    // The page went to the background, or came back.
-    void setHidden(bool hidden);
+    // The page went to the background, or came back (the context suspends and resumes).
+    void pauseAll() override;
+    void resumeAll() override;
 };
 
 } // namespace web

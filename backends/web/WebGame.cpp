@@ -112,12 +112,17 @@ WebGame::WebGame(const std::string& assetsDir, std::uint32_t seed)
     : assetsDir_(assetsDir), hooks_(gameHooks(assetsDir)) {
     eng::EngineConfig config;
     config.assetsDir = assetsDir;
-    config.store = &store_;
-    config.audioDevice = &audio_;
-    config.urlOpener = &opener_;
-    config.bridge = &bridge_;
-    config.pictures = &pictures_;
+    config.services.store = &store_;
+    config.services.sound = &audio_;
+    config.services.urlOpener = &opener_;
+    config.services.bridge = &bridge_;
+    config.services.pictures = &pictures_;
+    config.services.propertyLists = &propertyLists_;
+    config.services.pictureSaver = &pictureSaver_;
+    // A hidden page's sound suspends, and goes on when the page is shown again.
+    config.pauseSoundWhenAway = true;
     config.seed = seed;
+    config.designSize = hooks_.designSize;
     engine_ = std::make_unique<eng::Engine>(config);
     loop_ = std::make_unique<eng::GameLoop>(engine_->director());
     recorder_ = std::make_unique<automation::SessionRecorder>(recording_, seed, "session.txt");
@@ -145,7 +150,7 @@ bool WebGame::start() {
         makeover_page_say("This browser cannot show the game: it gives the page no WebGL.");
         return false;
     }
-    renderer_ = std::make_unique<WebRenderer>(engine_->assets());
+    renderer_ = std::make_unique<WebRenderer>(engine_->assets(), engine_->director().designSize());
     if (!renderer_->ok()) return false;
     fitCanvas();
 
@@ -207,7 +212,7 @@ void WebGame::frame() {
         director.buildDrawList(list_);
     } else {
         // A picture taken in this frame is drawn into the canvas before the frame is.
-        pictures_.setRenderer(renderer_.get(), width_, height_);
+        pictureSaver_.setRenderer(renderer_.get(), width_, height_, director.designSize());
         loop_->runFrame(seconds(), &list_);
     }
     std::string scene = automation::sceneClass(director.runningScene());
@@ -252,7 +257,6 @@ void WebGame::back() {
 void WebGame::setHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
-    audio_.setHidden(hidden);
     if (hidden) {
         if (hooks_.background) hooks_.background();
         recorder_->event(engine_->director().frames(), "background");
@@ -283,7 +287,7 @@ void WebGame::contextRestored() {
     // The textures, buffers and program of the old context are gone with it: a new
     // renderer uploads every picture again as the frame asks for it.
     renderer_.reset();
-    renderer_ = std::make_unique<WebRenderer>(engine_->assets());
+    renderer_ = std::make_unique<WebRenderer>(engine_->assets(), engine_->director().designSize());
     contextLost_ = false;
     std::cout << "makeover: the WebGL context is back" << std::endl;
     loop_->restartClock(seconds());

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "backends/AppHooks.h"
+#include "backends/web/DomPropertyList.h"
 #include "backends/web/LocalStorageStore.h"
 #include "backends/web/WebAudio.h"
 #include "backends/web/WebBridge.h"
+#include "backends/web/WebPictureDecoder.h"
 #include "backends/web/WebPictureSaver.h"
 #include "backends/web/WebUrlOpener.h"
 #include "engine/DrawList.h"
@@ -72,7 +74,9 @@ class WebGame {
     WebAudio audio_;
     WebUrlOpener opener_;
     WebBridge bridge_;
-    WebPictureSaver pictures_;
+    WebPictureDecoder pictures_;
+    DomPropertyListReader propertyLists_;
+    WebPictureSaver pictureSaver_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::GameLoop> loop_;
     std::ostringstream recording_;

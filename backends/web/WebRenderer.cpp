@@ -91,8 +91,8 @@ float unit(float v) {
 
 } // namespace
 
-WebRenderer::WebRenderer(eng::Assets& assets, std::size_t textureBudgetBytes)
-    : assets_(assets), budget_(textureBudgetBytes) {
+WebRenderer::WebRenderer(eng::Assets& assets, eng::Size design, std::size_t textureBudgetBytes)
+    : assets_(assets), design_(design), budget_(textureBudgetBytes) {
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
     if (vs && fs) {
@@ -118,8 +118,7 @@ WebRenderer::WebRenderer(eng::Assets& assets, std::size_t textureBudgetBytes)
     glUseProgram(program_);
     scaleUniform_ = glGetUniformLocation(program_, "uScale");
     glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
-    glUniform2f(scaleUniform_, 2.0f / eng::Director::kDesignSize.width,
-                2.0f / eng::Director::kDesignSize.height);
+    glUniform2f(scaleUniform_, 2.0f / design_.width, 2.0f / design_.height);
     glGenBuffers(1, &buffer_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
@@ -326,7 +325,7 @@ bool WebRenderer::render(const eng::DrawList& list, int width, int height) {
     }
     if (list.fadeBlack > 0) {
         eng::DrawQuad fade;
-        fade.size = eng::Director::kDesignSize;
+        fade.size = design_;
         batch(white_, false, false);
         addQuad(fade, {0, 0, 0, list.fadeBlack});
     }

@@ -28,7 +28,8 @@ namespace web {
 // go (TextureBudget).
 class WebRenderer : public eng::PictureHost {
   public:
-    explicit WebRenderer(eng::Assets& assets, std::size_t textureBudgetBytes = 48u << 20);
+    // `design`: the game's design area, stretched over the canvas.
+    WebRenderer(eng::Assets& assets, eng::Size design, std::size_t textureBudgetBytes = 48u << 20);
     ~WebRenderer() override;
     WebRenderer(const WebRenderer&) = delete;
     WebRenderer& operator=(const WebRenderer&) = delete;
@@ -68,6 +69,7 @@ class WebRenderer : public eng::PictureHost {
     void releaseOverflow();
 
     eng::Assets& assets_;
+    eng::Size design_;
     eng::TextureBudget budget_;
     unsigned program_ = 0;
     unsigned buffer_ = 0;

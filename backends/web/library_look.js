@@ -1,8 +1,8 @@
-// Pictures of the finished look: made 640 x 1096 and handed to the player, through the
+// Pictures of the finished look: made the game's design size and handed to the player, through the
 // share sheet where the browser offers one for files, else as a download.
 mergeInto(LibraryManager.library, {
   makeover_picture_keep__deps: ['malloc'],
-  makeover_picture_keep: function(ptr, width, height) {
+  makeover_picture_keep: function(ptr, width, height, designWidth, designHeight) {
     var two = function(n) { return (n < 10 ? '0' : '') + n; };
     var now = new Date();
     var name = 'makeover-' + now.getFullYear() + '-' + two(now.getMonth() + 1) + '-' + two(now.getDate()) +
@@ -18,9 +18,9 @@ mergeInto(LibraryManager.library, {
         image.data.set(HEAPU8.subarray(ptr + (height - 1 - y) * row, ptr + (height - y) * row), y * row);
       read.getContext('2d').putImageData(image, 0, 0);
       var out = document.createElement('canvas');
-      out.width = 640;
-      out.height = 1096;
-      out.getContext('2d').drawImage(read, 0, 0, 640, 1096);
+      out.width = designWidth;
+      out.height = designHeight;
+      out.getContext('2d').drawImage(read, 0, 0, designWidth, designHeight);
       out.toBlob(function(blob) {
         if (!blob) return;
         var download = function() {

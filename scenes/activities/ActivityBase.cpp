@@ -21,14 +21,14 @@ namespace {
 const eng::Vec2 kCentre{320, 548};
 constexpr int kPopupZ = 500;
 
-eng::Settings& settings() {
-    return eng::Engine::get().settings();
-}
-
 } // namespace
 
 ActivityBase::ActivityBase(flow::Factory playAgain, bool countsTowardBonus)
     : playAgain_(std::move(playAgain)), countsTowardBonus_(countsTowardBonus) {}
+
+eng::Settings& ActivityBase::settings() const {
+    return engine().settings();
+}
 
 void ActivityBase::listenForContentTouches() {
     listenForTouches(eng::TouchListener{[this](eng::Vec2 p) {

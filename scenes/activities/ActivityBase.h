@@ -16,6 +16,7 @@
 namespace eng {
 class Label;
 class Node;
+class Settings;
 class ParticleSystem;
 class Sprite;
 } // namespace eng
@@ -40,6 +41,7 @@ class ActivityBase : public eng::Layer {
 
   protected:
     ActivityBase(flow::Factory playAgain, bool countsTowardBonus);
+    eng::Settings& settings() const;
 
     // The scene's touch handlers below, with every touch claimed; none reach them once completed.
     void listenForContentTouches();

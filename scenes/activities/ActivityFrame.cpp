@@ -24,10 +24,6 @@ const eng::Vec2 kCentre{320, 548};
 constexpr int kPopupZ = 500;
 constexpr double kCollectEvery = 0.2;
 
-eng::Settings& settings() {
-    return eng::Engine::get().settings();
-}
-
 // One button in a menu of its own, or added to `menu` when one is given.
 eng::MenuItem* addButton(eng::Node* parent, eng::Menu* menu, int menuZ, const std::string& normal,
                          const std::string& pressed, eng::Vec2 at, eng::MenuItem::Callback callback) {
@@ -113,10 +109,10 @@ bool ActivityFrame::init() {
             if (!lockKey[c][j].empty()) lockValue[c][j] = settings().getInt(lockKey[c][j], 0);
 
     buildContent();
-    eng::Input& input = eng::Engine::get().input();
+    // For the inspector: the buttons the picker's own touch code tests by their boxes.
+    eng::Input& input = engine().input();
     for (int c = 0; c < values_.categories; ++c) {
-        if (categoryButton[c]) categoryRect[c] = categoryButton[c]->boundingBox();
-        input.noteTouchArea(categoryButton[c], [this, c] { return categoryRect[c]; });
+        input.noteTouchArea(categoryButton[c]);
         for (int i = 0; i < values_.items; ++i) input.noteTouchArea(itemButton[c][i]);
     }
 
@@ -167,7 +163,9 @@ void ActivityFrame::closePopup(eng::Node* popup) {
 
 void ActivityFrame::pickerTouchBegan(eng::Vec2 point) {
     for (int c = 0; c < values_.categories; ++c) {
-        if (categoryRect[c].contains(point) && !categoryOpen[c] && !itemBusy) {
+        // A category button takes the touch where it stands, shown or not.
+        if (categoryButton[c] && eng::Input::insideBox(*categoryButton[c], point) && !categoryOpen[c] &&
+            !itemBusy) {
             itemBusy = true;
             eng::playSound("m_click.mp3");
             categoryIndex = c;
@@ -179,8 +177,7 @@ void ActivityFrame::pickerTouchBegan(eng::Vec2 point) {
     for (int i = 0; i < values_.items; ++i) {
         eng::Sprite* button = itemButton[categoryIndex][i];
         if (!button) continue;
-        itemRect[i] = button->boundingBox();
-        if (!itemRect[i].contains(point) || itemBusy) continue;
+        if (!eng::Input::insideBox(*button, point) || itemBusy) continue;
         eng::playSound("m_click.mp3");
         itemIndex = i;
         itemBusy = true;
@@ -300,7 +297,7 @@ void ActivityFrame::sparking() {
     sparkles_.front()->runAction(eng::sequence(eng::callFunc([this, first] {
                                                    for (eng::ParticleSystem* p : sparkles_) p->reset();
                                                    eng::playSound("m_sparking.mp3");
-                                                   int draw = eng::Engine::get().random().next();
+                                                   int draw = engine().random().next();
                                                    int n = first
                                                                ? kCheersFirst[draw % std::size(kCheersFirst)]
                                                                : kCheersOther[draw % std::size(kCheersOther)];

@@ -107,8 +107,6 @@ class ActivityFrame : public ActivityBase {
     std::array<std::array<eng::Sprite*, kMaxItems>, kMaxCategories> priceBadge{};
     std::array<bool, kMaxCategories> categoryOpen{};
     std::array<bool, kMaxCategories> categoryUsed{};
-    std::array<eng::Rect, kMaxCategories> categoryRect{};
-    std::array<eng::Rect, kMaxItems> itemRect{};
 
   private:
     void buildStorePopup();

@@ -161,7 +161,7 @@ void Scene_DressUp::landed(int category) {
     Animations::changetexture(worn_[category], piecePicture(category, chosenIndex(category) + 1));
 
     Animations::changetexture(lips_, "sd_lips_smile.png");
-    eng::Engine::get().audio().play("m_happy_2.mp3");
+    engine().audio().play("m_happy_2.mp3");
     std::vector<eng::ActionPtr> hop;
     hop.push_back(eng::moveBy(0.3, {0, 40}));
     hop.push_back(eng::moveBy(0.3, {0, -40}));

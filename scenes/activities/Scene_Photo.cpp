@@ -116,7 +116,7 @@ void Scene_Photo::buildContent() {
     dialogue_ = eng::addSprite(this, decorationPicture(kDialogue, 1), kCentre, 2);
     dialogue_->setVisible(false);
     dialogueRect = dialogue_->boundingBox();
-    eng::Input& input = eng::Engine::get().input();
+    eng::Input& input = engine().input();
     input.noteTouchArea(photo_, [this] { return photoRect; });
     input.noteTouchArea(emoji_, [this] { return emojiRect; });
     input.noteTouchArea(dialogue_, [this] { return dialogueRect; });

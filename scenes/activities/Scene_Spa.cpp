@@ -50,7 +50,7 @@ bool Scene_Spa::init() {
     buildNextButton({520, 968}, 1.0f, 2,
                     eng::sequence(eng::moveTo(0.3, {560, 968}), eng::moveTo(0.3, {540, 968})),
                     [this](eng::Node* sender) { menuCloseCallback(sender); });
-    coinCount = eng::Engine::get().settings().getInt(keys::kCoin, 0);
+    coinCount = engine().settings().getInt(keys::kCoin, 0);
     buildCompletionPopup(true);
     buildScene();
     later(1.0, [] { privateMessage("showSlot2"); });
@@ -120,7 +120,7 @@ void Scene_Spa::buildScene() {
     tweezer_->setScale(0.6f);
 
     // Where each tool is taken up (take()).
-    eng::Input& input = eng::Engine::get().input();
+    eng::Input& input = engine().input();
     for (eng::Sprite* tool :
          {shampoo_, soap_, shower_, dryer_, pin_, bud_, tweezer_, brush_, slices_[0], slices_[1], cream_})
         input.noteTouchArea(tool);

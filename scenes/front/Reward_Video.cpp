@@ -18,8 +18,8 @@ bool Reward_Video::init() {
     privateMessage("cacheSlot1");
     privateMessage("showSlot1");
     // The grant replaces whatever was pending: each visit is worth 5000, not more.
-    runAction(eng::sequence(eng::delay(0.5), eng::callFunc([] {
-                                eng::Engine::get().settings().setInt(keys::kPending, 5000);
+    runAction(eng::sequence(eng::delay(0.5), eng::callFunc([this] {
+                                engine().settings().setInt(keys::kPending, 5000);
                                 flow::popScene();
                             })));
     return true;

@@ -52,7 +52,7 @@ std::unique_ptr<eng::Scene> Scene_DailyBonus::createScene() {
 
 bool Scene_DailyBonus::init() {
     if (!Layer::init()) return false;
-    eng::Settings& settings = eng::Engine::get().settings();
+    eng::Settings& settings = engine().settings();
 
     // Every touch stops here; only the collect button is meant to be touched.
     eng::TouchListener touches;
@@ -107,7 +107,7 @@ bool Scene_DailyBonus::init() {
 
 void Scene_DailyBonus::menuCloseCallback(eng::Node* sender) {
     if (sender != collectBtn_ || collected_) return;
-    eng::Engine& engine = eng::Engine::get();
+    eng::Engine& engine = this->engine();
     eng::Settings& settings = engine.settings();
     collected_ = 1;
     settings.setInt(keys::kBonusCount, 0);
@@ -127,7 +127,7 @@ void Scene_DailyBonus::menuCloseCallback(eng::Node* sender) {
 void Scene_DailyBonus::onKeyReleased(int keyCode) {
     if (keyCode != eng::kKeyBack || leaving_) return;
     leaving_ = 1;
-    eng::Engine::get().audio().play("m_click.mp3");
+    engine().audio().play("m_click.mp3");
     privateMessage("showSlot1");
     flow::toHome();
 }

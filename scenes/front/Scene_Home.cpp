@@ -25,7 +25,7 @@ std::unique_ptr<eng::Scene> Scene_Home::createScene() {
 
 bool Scene_Home::init() {
     if (!Layer::init()) return false;
-    eng::Engine& engine = eng::Engine::get();
+    eng::Engine& engine = this->engine();
 
     // Sound 0 is the music of the first visit; the track starts afresh below.
     engine.audio().stop(0);
@@ -182,7 +182,7 @@ void Scene_Home::onKeyReleased(int keyCode) {
 void Scene_Home::backMenuCallback(eng::Node* sender) {
     eng::playSound("m_click.mp3");
     if (sender == yesBtn_) {
-        eng::Engine::get().director().end();
+        engine().director().end();
         return;
     }
     if (sender == noBtn_) {

@@ -53,8 +53,7 @@ bool Scene_Loading::init() {
     road.push_back(eng::callFunc([this] { openActivity(); }));
     runAction(eng::sequence(std::move(road)));
     // The renderer gets the activity's pictures ready while the bar fills.
-    eng::Engine::get().preloader().request(
-        flow::activityPictures(eng::Engine::get().settings().getInt(keys::kCharacter, 0)));
+    engine().preloader().request(flow::activityPictures(engine().settings().getInt(keys::kCharacter, 0)));
     return true;
 }
 
@@ -65,6 +64,6 @@ void Scene_Loading::step() {
 
 void Scene_Loading::openActivity() {
     // A girl with no activity leaves the full bar standing.
-    int girl = eng::Engine::get().settings().getInt(keys::kCharacter, 0);
+    int girl = engine().settings().getInt(keys::kCharacter, 0);
     flow::toActivity(girl);
 }

@@ -38,7 +38,7 @@ bool Scene_Selection::init() {
     for (int i = 0; i < 4; ++i) {
         girls_[i] = addChild(eng::Sprite::create("ss_btn_" + std::to_string(i + 1) + ".png"), 0);
         girls_[i]->setPosition(girlPoints_[i]);
-        eng::Engine::get().input().noteTouchArea(girls_[i]);
+        engine().input().noteTouchArea(girls_[i]);
         girls_[i]->setScale(0);
     }
     for (int i = 0; i < 4; ++i) {
@@ -93,7 +93,7 @@ bool Scene_Selection::onTouchBegan(eng::Vec2 point) {
         eng::playSound(kVoices[i]);
         names_[i]->stopAllActions();
         names_[i]->runAction(eng::sequence(eng::delay(1.0), eng::callFunc([] { flow::toLoading(); })));
-        eng::Engine::get().settings().setInt(keys::kCharacter, i);
+        engine().settings().setInt(keys::kCharacter, i);
     }
     return true;
 }

@@ -46,7 +46,7 @@ std::unique_ptr<eng::Scene> miniPlay3::createScene() {
 }
 
 std::int32_t miniPlay3::randomBits(std::uint32_t mask) {
-    return static_cast<std::int32_t>(eng::Engine::get().random().next32() & mask);
+    return static_cast<std::int32_t>(engine().random().next32() & mask);
 }
 
 std::string miniPlay3::toolPicture(std::int32_t kind) {
@@ -85,7 +85,7 @@ bool miniPlay3::init() {
     touches.cancelled = [this](eng::Vec2 p) { onTouchEnded(p); };
     listenForTouches(std::move(touches));
 
-    bestScore_ = eng::Engine::get().settings().getInt(keys::kToolsBest, 0);
+    bestScore_ = engine().settings().getInt(keys::kToolsBest, 0);
     eng::addSprite(this, "miniGames/mg_bg_p.jpg", {320, 548}, 0);
 
     auto home = eng::MenuItem::create("miniGames/mg_Button_home.png", "miniGames/mg_Button_home_p.png",
@@ -146,7 +146,7 @@ bool miniPlay3::init() {
     doneBtn_->runAction(growAfter(kGameSeconds + 1));
     // The boxes on() tests: the pictures' own, whatever their scale.
     for (eng::Sprite* s : {stageSelector_, leftZone_, rightZone_, doneBtn_})
-        eng::Engine::get().input().noteTouchArea(s, [s] { return Animations::rectSize(s, 0, 0, 0, 0); });
+        engine().input().noteTouchArea(s, [s] { return Animations::rectSize(s, 0, 0, 0, 0); });
     return true;
 }
 
@@ -233,7 +233,7 @@ void miniPlay3::gameOver() {
     dragFlag_ = 0;
     if (bestScore_ < score_) {
         bestScore_ = score_;
-        eng::Engine::get().settings().setInt(keys::kToolsBest, bestScore_);
+        engine().settings().setInt(keys::kToolsBest, bestScore_);
     }
     gameOverBg_->setVisible(true);
     if (failPlayed_ == 0) {

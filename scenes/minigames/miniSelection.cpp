@@ -29,7 +29,7 @@ void swayAndEnter(eng::Node* button) {
 
 std::unique_ptr<eng::Scene> miniSelection::createScene() {
     auto scene = app::createScene<miniSelection>();
-    eng::Engine::get().audio().play("miniGames/mg_bg.mp3", true, 1.0f);
+    scene->engine().audio().play("miniGames/mg_bg.mp3", true, 1.0f);
     return scene;
 }
 
@@ -40,7 +40,7 @@ bool miniSelection::init() {
     coinBar_ = eng::addSprite(this, "miniGames/mg_R.png", {120, 948}, 1);
     // Placed nowhere in particular: it rests at the layer's origin.
     coinIcon_ = eng::addSprite(this, "c_coin.png", {0, 0}, 1);
-    std::int32_t pending = eng::Engine::get().settings().getInt(keys::kPending, 0);
+    std::int32_t pending = engine().settings().getInt(keys::kPending, 0);
     coinLabel_ = addChild(eng::Label::create(std::to_string(pending), "miniGames/mg_MarkerFelt.ttf", 40), 1);
     coinLabel_->setPosition(90, 948);
     coinLabel_->setColor({0, 0, 0});

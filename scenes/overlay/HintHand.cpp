@@ -47,13 +47,13 @@ HintHand::HintHand(const ActivityBase& activity) : activity_(activity) {
     hand_ = eng::addSprite(this, "ui_hint_hand.png", {0, 0}, 0);
     hand_->setVisible(false);
     // It looks at every touch first and lets each one go on.
-    eng::Engine::get().input().addTouchListener(this, eng::TouchListener{[this](eng::Vec2) {
-                                                                             hide();
-                                                                             return false;
-                                                                         },
-                                                                         {},
-                                                                         {},
-                                                                         {}});
+    engine().input().addTouchListener(this, eng::TouchListener{[this](eng::Vec2) {
+                                                                   hide();
+                                                                   return false;
+                                                               },
+                                                               {},
+                                                               {},
+                                                               {}});
     schedule([this](double dt) { update(dt); }, 0, "hint");
 }
 

@@ -65,28 +65,27 @@ void LookPicture::follow() {
 
 void LookPicture::take() {
     eng::playSound("m_click.mp3");
-    eng::Engine& engine = eng::Engine::get();
-    std::string said = "No place to keep pictures here";
-    if (eng::PictureSaver* saver = engine.pictures()) {
-        // The girl as she is: the frame and every layer over the activity put away for one drawing.
-        std::vector<eng::Node*> away;
-        activity_.frameNodes(away);
-        for (const auto& child : scene_.children())
-            if (child.get() != scene_.children().front().get()) away.push_back(child.get());
-        std::vector<std::pair<eng::Node*, bool>> was;
-        for (eng::Node* n : away) {
-            was.emplace_back(n, n->visible());
-            n->setVisible(false);
-        }
-        eng::Director& director = engine.director();
-        bool captions = director.captionsShown();
-        director.setCaptionsShown(false);
-        eng::DrawList list;
-        director.buildDrawList(list);
-        director.setCaptionsShown(captions);
-        for (auto& [n, visible] : was) n->setVisible(visible);
-        saver->save(list, said);
+    eng::Engine& engine = this->engine();
+    // The girl as she is: the frame and every layer over the activity put away for one drawing.
+    std::vector<eng::Node*> away;
+    activity_.frameNodes(away);
+    for (const auto& child : scene_.children())
+        if (child.get() != scene_.children().front().get()) away.push_back(child.get());
+    std::vector<std::pair<eng::Node*, bool>> was;
+    for (eng::Node* n : away) {
+        was.emplace_back(n, n->visible());
+        n->setVisible(false);
     }
+    eng::Director& director = engine.director();
+    bool captions = director.captionsShown();
+    director.setCaptionsShown(false);
+    eng::DrawList list;
+    director.buildDrawList(list);
+    director.setCaptionsShown(captions);
+    for (auto& [n, visible] : was) n->setVisible(visible);
+    // A platform with nowhere to keep it says so (NullPictureSaver).
+    std::string said;
+    engine.services().pictureSaver->save(list, said);
     said_->setText(said);
     float width = std::min(said_->contentSize().width + 24, 636.f);
     said_->setScale(std::min(1.f, 612.f / std::max(1.f, said_->contentSize().width)));

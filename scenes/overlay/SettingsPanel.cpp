@@ -55,16 +55,17 @@ SettingsPanel::SettingsPanel() {
     // Open, the panel is the whole screen: nothing of the home screen under it takes a
     // touch, and a touch beside the board puts it away. Its own buttons, drawn in
     // front, are served first.
-    eng::Engine::get().input().addTouchListener(
-        this, eng::TouchListener{[this](eng::Vec2 p) {
-                                     if (!dim_->visible()) return false;
-                                     eng::Node* board = panel_->visible() ? panel_ : confirm_;
-                                     if (!board->worldBoundingBox().contains(p)) show(nullptr, false);
-                                     return true;
-                                 },
-                                 {},
-                                 {},
-                                 {}});
+    engine().input().addTouchListener(this, eng::TouchListener{[this](eng::Vec2 p) {
+                                                                   if (!dim_->visible()) return false;
+                                                                   eng::Node* board =
+                                                                       panel_->visible() ? panel_ : confirm_;
+                                                                   if (!board->worldBoundingBox().contains(p))
+                                                                       show(nullptr, false);
+                                                                   return true;
+                                                               },
+                                                               {},
+                                                               {},
+                                                               {}});
 }
 
 void SettingsPanel::show(eng::Node* panel, bool shown) {

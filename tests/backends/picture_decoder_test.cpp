@@ -1,6 +1,7 @@
 // Pictures decode through the engine's one reader (TextureCache and the native decoder)
 // to the same pixels an independent reader finds in the same files.
 
+#include "backends/native/NativePictureDecoder.h"
 #include "engine/Assets.h"
 #include "engine/TextureCache.h"
 
@@ -59,7 +60,7 @@ class PictureDecoding : public testing::Test {
         for (const char* pack : {"sp_bg.jpg", "c_btn_collect.png", "sd_bg.jpg"})
             fs::copy_file(fs::path(MAKEOVER_ASSETS_DIR) / pack, dir_ / pack);
         assets_ = std::make_unique<eng::Assets>(dir_.string());
-        textures_ = std::make_unique<eng::TextureCache>(*assets_);
+        textures_ = std::make_unique<eng::TextureCache>(*assets_, decoder_);
     }
     void TearDown() override {
         textures_.reset();
@@ -68,6 +69,7 @@ class PictureDecoding : public testing::Test {
     }
 
     fs::path dir_;
+    native::NativePictureDecoder decoder_;
     std::unique_ptr<eng::Assets> assets_;
     std::unique_ptr<eng::TextureCache> textures_;
 };

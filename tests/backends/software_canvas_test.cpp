@@ -1,4 +1,6 @@
+#include "app/AppDelegate.h"
 #include "backends/headless/SoftwareCanvas.h"
+#include "backends/native/NativePictureDecoder.h"
 
 #include "engine/Assets.h"
 #include "engine/TextureCache.h"
@@ -69,6 +71,7 @@ class SoftwareCanvasTest : public ::testing::Test {
   protected:
     static inline fs::path dir;
     static inline std::unique_ptr<Assets> assets;
+    static inline native::NativePictureDecoder decoder;
     static inline std::unique_ptr<TextureCache> textures;
 
     // Pictures are given as rows of colours, top row first; alpha may be < 255.
@@ -140,7 +143,7 @@ class SoftwareCanvasTest : public ::testing::Test {
         std::string jpg = readAll(dir / "whole.jpg");
         std::ofstream(dir / "cut_scan.jpg", std::ios::binary) << jpg.substr(0, jpg.size() / 2) << "\xff\xd9";
         assets = std::make_unique<Assets>(dir.string());
-        textures = std::make_unique<TextureCache>(*assets);
+        textures = std::make_unique<TextureCache>(*assets, decoder);
     }
     static void TearDownTestSuite() {
         textures.reset();
@@ -159,7 +162,7 @@ TEST_F(SoftwareCanvasTest, PictureTopRowAppearsAtTheTopOfTheScreen) {
     DrawQuad fromBitmap = placed("", kScreen);
     fromBitmap.bitmap = &bm;
     for (const DrawQuad& q : {placed("quadrants.png", kScreen), fromBitmap}) {
-        SoftwareCanvas c(*textures);
+        SoftwareCanvas c(*textures, app::kDesignSize);
         c.render({{q}});
         std::string what = q.bitmap ? "bitmap" : "picture";
         expectNear(pixel(c, 0, 0), kRed, what + " top left", 0);
@@ -170,7 +173,7 @@ TEST_F(SoftwareCanvasTest, PictureTopRowAppearsAtTheTopOfTheScreen) {
 }
 
 TEST_F(SoftwareCanvasTest, DesignYGoesUpAndTheFrameStartsBlack) {
-    SoftwareCanvas c(*textures);
+    SoftwareCanvas c(*textures, app::kDesignSize);
     c.render({{fill({0, 0, 100, 100}, {0, 1, 0, 1})}});
     expectNear(pixel(c, 0, 1095), kGreen, "bottom left pixel", 0);
     expectNear(pixel(c, 99, 996), kGreen, "last pixel inside", 0);
@@ -201,7 +204,7 @@ TEST_F(SoftwareCanvasTest, AffineTransformsPlaceEachCornerOfThePicture) {
     for (const Case& tc : cases) {
         DrawQuad q = placed("quadrants.png", {0, 0, 200, 200});
         q.transform = tc.transform;
-        SoftwareCanvas c(*textures);
+        SoftwareCanvas c(*textures, app::kDesignSize);
         c.render({{q}});
         for (int k = 0; k < 4; ++k)
             expectNear(at(c, tc.corners[k].x, tc.corners[k].y), expected[k],
@@ -235,7 +238,8 @@ TEST_F(SoftwareCanvasTest, TrimmedPicturesDrawExactlyAsTheWholePicture) {
         {"a part inside its box", {12, 0, 0, 12, 90, 280}, {0.3f, 0.25f, 0.6f, 0.7f}, plain, false},
     };
     // Half size, where every picture is scaled, and full size, where some are at their own.
-    SoftwareCanvas whole(*textures, 320, 548), trimmed(*textures, 320, 548);
+    SoftwareCanvas whole(*textures, app::kDesignSize, 320, 548),
+        trimmed(*textures, app::kDesignSize, 320, 548);
     whole.setTrimming(false);
     for (int side : {320, 640})
         for (const char* picture : {"middle.png", "corner.png"})
@@ -291,7 +295,7 @@ TEST_F(SoftwareCanvasTest, PicturesAtTheirOwnSizeShowTheirTexels) {
             DrawQuad q = placed("stretches.png", {100, k.y, kStretchW, kStretchH}, k.tint);
             q.additive = k.additive;
             const DrawList list{{fill(kScreen, background), q}};
-            SoftwareCanvas c(*textures, 640, 1096, order);
+            SoftwareCanvas c(*textures, app::kDesignSize, 640, 1096, order);
             c.render(list);
             // The same frame into rows of a window's surface, with room at their ends.
             const std::size_t pitch = 640 * 4 + 36;
@@ -350,7 +354,7 @@ TEST_F(SoftwareCanvasTest, UvSubRectangleShowsOnlyThatPartWithoutBleeding) {
     for (const Case& tc : cases) {
         DrawQuad q = placed("quadrants.png", {100, 100, 300, 200});
         q.u0 = tc.u0, q.v0 = tc.v0, q.u1 = tc.u1, q.v1 = tc.v1;
-        SoftwareCanvas c(*textures);
+        SoftwareCanvas c(*textures, app::kDesignSize);
         c.render({{q}});
         std::string where = "uv " + std::to_string(tc.u0) + "," + std::to_string(tc.v0);
         if (tc.colour == Rgb{}) {
@@ -388,7 +392,7 @@ TEST_F(SoftwareCanvasTest, BlendingCombinesTintOpacityAndPictureAlpha) {
     for (const Case& tc : cases) {
         DrawQuad top = placed(tc.picture, {0, 0, 50, 50}, tc.color);
         top.additive = tc.additive;
-        SoftwareCanvas c(*textures, kSmallW, kSmallH);
+        SoftwareCanvas c(*textures, app::kDesignSize, kSmallW, kSmallH);
         c.render({{fill(kScreen, tc.background), top}});
         expectNear(at(c, 25, 25), tc.expected, tc.name);
     }
@@ -397,7 +401,7 @@ TEST_F(SoftwareCanvasTest, BlendingCombinesTintOpacityAndPictureAlpha) {
 TEST_F(SoftwareCanvasTest, FadeBlackDarkensTheWholeFrame) {
     const std::pair<float, int> cases[] = {{0, 255}, {0.25f, 191}, {1, 0}, {2, 0}, {-1, 255}};
     for (auto [fade, level] : cases) {
-        SoftwareCanvas c(*textures, kSmallW, kSmallH);
+        SoftwareCanvas c(*textures, app::kDesignSize, kSmallW, kSmallH);
         DrawList list{{fill(kScreen, {1, 1, 1, 1})}, fade};
         c.render(list);
         expectNear(pixel(c, 0, 0), {level, level, level}, "fade " + std::to_string(fade));
@@ -417,7 +421,7 @@ TEST_F(SoftwareCanvasTest, UnloadablePictureDrawsNothingAndIsReportedOnce) {
         testing::internal::CaptureStderr();
         // Every screenshot draws on a canvas of its own; the file is still reported once.
         for (int shot = 0; shot < 3; ++shot) {
-            SoftwareCanvas c(*textures, kSmallW, kSmallH);
+            SoftwareCanvas c(*textures, app::kDesignSize, kSmallW, kSmallH);
             c.render(list);
             c.render(list);
             expectNear(pixel(c, 0, 0), kBlue, name, 0);
@@ -434,7 +438,7 @@ TEST_F(SoftwareCanvasTest, UnloadablePictureDrawsNothingAndIsReportedOnce) {
 TEST_F(SoftwareCanvasTest, OtherCanvasSizesStretchEachAxisOnItsOwn) {
     const std::pair<int, int> sizes[] = {{320, 548}, {1280, 548}, {100, 2000}};
     for (auto [w, h] : sizes) {
-        SoftwareCanvas c(*textures, w, h);
+        SoftwareCanvas c(*textures, app::kDesignSize, w, h);
         ASSERT_EQ(c.width(), w);
         ASSERT_EQ(c.height(), h);
         ASSERT_EQ(c.pixels().size(), static_cast<std::size_t>(w) * h * 4);
@@ -481,7 +485,7 @@ TEST_F(SoftwareCanvasTest, DegenerateAndHugeQuadsAreSafe) {
         q.u1 = tc.u1;
         DrawQuad plain = q;
         plain.picture.clear();
-        SoftwareCanvas c(*textures, kSmallW, kSmallH);
+        SoftwareCanvas c(*textures, app::kDesignSize, kSmallW, kSmallH);
         c.render({{plain}});
         Rgb expected = tc.coversScreen ? kWhite : kBlack;
         expectNear(pixel(c, 0, 0), expected, tc.name, 0);
@@ -491,13 +495,13 @@ TEST_F(SoftwareCanvasTest, DegenerateAndHugeQuadsAreSafe) {
     Bitmap bad{4, 4, {1, 2, 3}}; // fewer bytes than its size claims
     DrawQuad q = placed("", kScreen);
     q.bitmap = &bad;
-    SoftwareCanvas c(*textures, kSmallW, kSmallH);
+    SoftwareCanvas c(*textures, app::kDesignSize, kSmallW, kSmallH);
     c.render({{q}});
     expectNear(pixel(c, kSmallW / 2, kSmallH / 2), kBlack, "short bitmap", 0);
 }
 
 TEST_F(SoftwareCanvasTest, WritePngRoundTripsAndReportsFailure) {
-    SoftwareCanvas c(*textures, kSmallW, kSmallH);
+    SoftwareCanvas c(*textures, app::kDesignSize, kSmallW, kSmallH);
     c.render({{placed("quadrants.png", kScreen)}});
     fs::path out = dir / "shots" / "nested" / "frame.png";
     std::string error;

@@ -2,8 +2,10 @@
 // pictures look as they do whole, opaque ones cover what is below, and pictures
 // prepared ahead are ready before their first frame.
 
+#include "app/AppDelegate.h"
 #include "app/SceneFlow.h"
 #include "app/StoredKeys.h"
+#include "backends/native/NativeServices.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -51,6 +53,8 @@ class SdlRendererTest : public testing::Test {
         for (std::size_t i = 0; i < opaque.size(); i += 4) opaque[i + 1] = 40; // magenta, no alpha below 255
         ASSERT_TRUE(stbi_write_png((dir_ / "opaque.png").c_str(), 8, 8, 4, opaque.data(), 8 * 4));
         eng::EngineConfig config;
+        native::addNativeReaders(config.services);
+        config.designSize = app::kDesignSize;
         config.assetsDir = dir_.string();
         engine_ = std::make_unique<eng::Engine>(config);
     }
@@ -66,7 +70,7 @@ class SdlRendererTest : public testing::Test {
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
         std::vector<std::uint8_t> rgb;
         {
-            sdl::SdlRenderer renderer(r);
+            sdl::SdlRenderer renderer(r, app::kDesignSize);
             renderer.setTrimming(trimming);
             renderer.render(list);
             if (bytes) *bytes = renderer.textureBytes();
@@ -161,7 +165,7 @@ TEST_F(SdlRendererTest, PreparedPicturesAreUploadedBeforeTheirFirstFrame) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
-        sdl::SdlRenderer renderer(r);
+        sdl::SdlRenderer renderer(r, app::kDesignSize);
         EXPECT_EQ(renderer.textureBytes(), 0u);
         renderer.prepare("overlay.png");
         renderer.prepare("opaque.png");
@@ -182,6 +186,8 @@ TEST(SdlRendererAhead, AnActivityShowsWithEveryPictureReady) {
     for (int girl = 0; girl < 4; ++girl) {
         SCOPED_TRACE(girl);
         eng::EngineConfig config;
+        native::addNativeReaders(config.services);
+        config.designSize = app::kDesignSize;
         config.assetsDir = MAKEOVER_ASSETS_DIR;
         eng::Engine engine(config);
         eng::Director& d = engine.director();
@@ -192,7 +198,7 @@ TEST(SdlRendererAhead, AnActivityShowsWithEveryPictureReady) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
         {
-            sdl::SdlRenderer renderer(r);
+            sdl::SdlRenderer renderer(r, app::kDesignSize);
             eng::DrawList list;
             // The scene before, the loading scene, then the activity.
             int frames = 0, changes = 0;

@@ -21,6 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The game's design area (app::kDesignSize), whose shape the window keeps.
+constexpr SDL_Point kDesign{640, 1096};
+
 TEST(WindowShape, TheDesignIsShownAsLargeAsFitsInTheMiddle) {
     const struct {
         int w, h;
@@ -33,7 +36,7 @@ TEST(WindowShape, TheDesignIsShownAsLargeAsFitsInTheMiddle) {
         {0, 0, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
-        SDL_Rect r = sdl::WindowShape::fitted(c.w, c.h);
+        SDL_Rect r = sdl::WindowShape::fitted(kDesign, c.w, c.h);
         EXPECT_EQ(r.x, c.want.x) << c.w << "x" << c.h;
         EXPECT_EQ(r.y, c.want.y) << c.w << "x" << c.h;
         EXPECT_EQ(r.w, c.want.w) << c.w << "x" << c.h;
@@ -52,7 +55,7 @@ TEST(WindowShape, AResizeKeepsTheSidePulledMoreWithinTheScreen) {
         {{640, 1096}, {10, 10}, {0, 0}, {128, 219}},        // never smaller than a fifth
     };
     for (const auto& c : cases) {
-        SDL_Point p = sdl::WindowShape::proportioned(c.from, c.to, c.limit);
+        SDL_Point p = sdl::WindowShape::proportioned(kDesign, c.from, c.to, c.limit);
         EXPECT_EQ(p.x, c.want.x) << c.to.x << "x" << c.to.y;
         EXPECT_EQ(p.y, c.want.y) << c.to.x << "x" << c.to.y;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AppDelegate.h"
+#include "backends/native/NativeServices.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -41,6 +43,8 @@ class EngineFixture : public testsupport::FrameFixture {
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         assetsDir_ = pattern;
         eng::EngineConfig config;
+        native::addNativeReaders(config.services);
+        config.designSize = app::kDesignSize;
         config.assetsDir = assetsDir_.string();
         engine_ = std::make_unique<eng::Engine>(config);
     }

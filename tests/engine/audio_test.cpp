@@ -28,6 +28,8 @@ class RecordingDevice : public AudioDevice {
         return false;
     }
     void stop(int id) override { calls.push_back("stop " + std::to_string(id)); }
+    void pauseAll() override { calls.push_back("pause"); }
+    void resumeAll() override { calls.push_back("resume"); }
     std::vector<std::string> calls;
 };
 
@@ -49,7 +51,7 @@ class AudioTest : public ::testing::Test {
         for (const char* f : {"music1.ogg", "music2.ogg", "tap.wav", "win.wav", "broken.wav"})
             std::ofstream(dir_ / f) << "x";
         assets_ = std::make_unique<Assets>(dir_.string());
-        audio_ = std::make_unique<Audio>(&device_, *assets_, [this] { return now_; });
+        audio_ = std::make_unique<Audio>(device_, *assets_, [this] { return now_; });
     }
     void TearDown() override {
         std::error_code ec;
@@ -107,6 +109,29 @@ TEST_F(AudioTest, StoppedLoopIsNotStoppedAgainByTheNextOne) {
     audio_->play("music2.ogg", true);
     EXPECT_EQ(described(audio_->log()),
               (std::vector<std::string>{"play music1.ogg 0 loop", "stop 0", "play music2.ogg 1 loop"}));
+}
+
+// Where the platform asks for it (the browser page) sound pauses once while away and
+// goes on; elsewhere (the window, the runner) it plays on. The log is untouched either way.
+TEST_F(AudioTest, AwaySoundPausesOnlyWhereThePlatformAsksWithTheLogUntouched) {
+    for (bool pauses : {true, false}) {
+        SCOPED_TRACE(pauses ? "pauses when away" : "plays on when away");
+        RecordingDevice device;
+        Audio audio(
+            device, *assets_, [this] { return now_; }, pauses);
+        audio.play("music1.ogg", true);
+        audio.setAway(true);
+        audio.setAway(true); // a second notice changes nothing
+        EXPECT_TRUE(audio.away());
+        audio.setAway(false);
+        audio.setAway(false);
+        EXPECT_FALSE(audio.away());
+        std::vector<std::string> calls{"play music1.ogg 0 loop"};
+        if (pauses) calls.insert(calls.end(), {"pause", "resume"});
+        EXPECT_EQ(device.calls, calls);
+        EXPECT_EQ(described(audio.log()), (std::vector<std::string>{"play music1.ogg 0 loop"}));
+        EXPECT_EQ(audio.loopingId(), 0);
+    }
 }
 
 using EngineAudioTest = enginetest::EngineFixture;

@@ -17,7 +17,7 @@ class AnsweringBridge : public eng::NativeBridge {
 TEST(EventLog, LogsOfALongSessionStayBounded) {
     AnsweringBridge bridge;
     eng::EngineConfig config;
-    config.bridge = &bridge;
+    config.services.bridge = &bridge;
     eng::Engine engine(config);
     constexpr int kAsks = 100000;
     for (int i = 0; i < kAsks; ++i) {

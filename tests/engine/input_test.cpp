@@ -197,6 +197,74 @@ TEST_F(InputTest, KeyListenersOfTheRunningSceneGetTheBackKey) {
     EXPECT_TRUE(codes.empty());
 }
 
+// The one box test menus and scenes claim touches with: where the node is drawn,
+// turned and scaled with it and its parents, edges in, nothing for a box of no area
+// (but its point, for a menu item).
+TEST_F(InputTest, InsideBoxIsWhereTheNodeIsDrawn) {
+    struct Case {
+        const char* name;
+        Size size;
+        float rotation, scaleX, scaleY;
+        Vec2 parentAt;
+        Vec2 point;
+        bool inside;
+        Input::EmptyBox empty = Input::EmptyBox::CoversNothing;
+    };
+    // A node of `size` centred on (200, 300) inside a parent at `parentAt`.
+    const Case cases[] = {
+        {"centre", {100, 50}, 0, 1, 1, {0, 0}, {200, 300}, true},
+        {"corner, edges in", {100, 50}, 0, 1, 1, {0, 0}, {150, 275}, true},
+        {"just outside", {100, 50}, 0, 1, 1, {0, 0}, {250.5f, 300}, false},
+        {"turned a quarter: tall now", {100, 50}, 90, 1, 1, {0, 0}, {200, 345}, true},
+        {"turned a quarter: no longer wide", {100, 50}, 90, 1, 1, {0, 0}, {245, 300}, false},
+        {"scaled twice", {100, 50}, 0, 2, 2, {0, 0}, {295, 345}, true},
+        {"flat at scale 0", {100, 50}, 0, 0, 1, {0, 0}, {200, 300}, false},
+        {"no area", {0, 0}, 0, 1, 1, {0, 0}, {200, 300}, false},
+        {"no area, as a menu item: its point",
+         {0, 0},
+         0,
+         1,
+         1,
+         {0, 0},
+         {200, 300},
+         true,
+         Input::EmptyBox::CoversItsEdges},
+        {"no area, as a menu item: beside it",
+         {0, 0},
+         0,
+         1,
+         1,
+         {0, 0},
+         {200.5f, 300},
+         false,
+         Input::EmptyBox::CoversItsEdges},
+        {"flat at scale 0, as a menu item",
+         {100, 50},
+         0,
+         0,
+         1,
+         {0, 0},
+         {200, 300},
+         false,
+         Input::EmptyBox::CoversItsEdges},
+        {"moved with its parent", {100, 50}, 0, 1, 1, {100, 0}, {340, 300}, true},
+        {"not where it would be without the parent", {100, 50}, 0, 1, 1, {100, 0}, {160, 300}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node parent;
+        parent.setAnchor({0, 0});
+        parent.setPosition(c.parentAt);
+        Node* node = parent.addChild(std::make_unique<Node>());
+        node->setContentSize(c.size);
+        node->setPosition(200, 300);
+        node->setRotation(c.rotation);
+        node->setScaleX(c.scaleX);
+        node->setScaleY(c.scaleY);
+        EXPECT_EQ(Input::insideBox(*node, c.point, c.empty), c.inside);
+    }
+}
+
 // A menu with one 100 x 50 item centred on (200, 300), in front of a scene that
 // takes every touch the menu leaves.
 class MenuTest : public InputTest {

@@ -1,3 +1,6 @@
+#include "app/AppDelegate.h"
+#include "backends/native/NativeServices.h"
+#include "backends/native/XmlPropertyList.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/ParticleSystem.h"
@@ -21,6 +24,10 @@
 namespace fs = std::filesystem;
 using eng::ParticleConfig;
 using eng::ParticleSystem;
+
+namespace {
+const native::XmlPropertyListReader kReader;
+}
 
 namespace {
 
@@ -175,14 +182,14 @@ TEST(ParticlePlistParse, Cases) {
         SCOPED_TRACE(bad);
         ParticleConfig c;
         std::string error;
-        EXPECT_FALSE(eng::parseParticlePlist(plist(std::string("<key>speed</key><real>") + bad + "</real>"),
-                                             c, error));
+        EXPECT_FALSE(eng::parseParticlePlist(
+            kReader, plist(std::string("<key>speed</key><real>") + bad + "</real>"), c, error));
     }
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
         ParticleConfig c;
         std::string error;
-        EXPECT_EQ(eng::parseParticlePlist(tc.xml, c, error), tc.ok) << error;
+        EXPECT_EQ(eng::parseParticlePlist(kReader, tc.xml, c, error), tc.ok) << error;
         if (tc.ok && tc.check) tc.check(c);
         if (!tc.ok) {
             EXPECT_FALSE(error.empty());
@@ -211,6 +218,8 @@ class ParticleSystemTest : public testing::Test {
         scene.reset();
         engine.reset();
         eng::EngineConfig config;
+        native::addNativeReaders(config.services);
+        config.designSize = app::kDesignSize;
         config.assetsDir = dir.string();
         config.seed = seed;
         engine = std::make_unique<eng::Engine>(config);

@@ -1,5 +1,6 @@
 // The property-list particle reader, and an emitter run on whatever it accepted.
 
+#include "backends/native/XmlPropertyList.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/ParticleSystem.h"
@@ -11,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static eng::Engine engine(eng::EngineConfig{});
     eng::ParticleConfig config;
     std::string error;
-    if (!eng::parseParticlePlist(std::string(reinterpret_cast<const char*>(data), size), config, error))
+    static const native::XmlPropertyListReader reader;
+    if (!eng::parseParticlePlist(reader, std::string(reinterpret_cast<const char*>(data), size), config,
+                                 error))
         return 0;
     eng::ParticleSystem particles(config);
     eng::DrawList list;

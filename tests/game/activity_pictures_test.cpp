@@ -2,6 +2,7 @@
 // to the end, an activity never shows a picture its list lacks, and the list names
 // only pictures the pack has. The loading scene asks for that list.
 
+#include "app/AppDelegate.h"
 #include "app/SceneFlow.h"
 #include "automation/ScenarioRunner.h"
 #include "automation/Script.h"
@@ -56,7 +57,7 @@ TEST(ActivityPictures, EveryPictureAnActivityShowsIsOnItsList) {
         std::string error;
         ASSERT_TRUE(automation::parseScript(in, script, error)) << error;
 
-        headless::HeadlessGame game(MAKEOVER_ASSETS_DIR, "", 7);
+        headless::HeadlessGame game(MAKEOVER_ASSETS_DIR, "", 7, app::kDesignSize);
         eng::Engine& engine = game.engine();
         std::ostringstream out, err;
         automation::RunOptions options;

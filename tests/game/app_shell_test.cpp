@@ -1,6 +1,10 @@
 #include "app/PrivateMessage.h"
 #include "app/SceneFactory.h"
 #include "app/StoreLinks.h"
+#include "backends/AppHooks.h"
+#include "engine/Audio.h"
+#include "engine/AudioDevice.h"
+#include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Layer.h"
 #include "engine/NativeBridge.h"
@@ -37,7 +41,7 @@ class PrivateMessageTest : public testing::TestWithParam<PlatformCase> {};
 TEST_P(PrivateMessageTest, CommandReachesWhatItNames) {
     AdBridge bridge;
     eng::EngineConfig config;
-    config.bridge = &bridge;
+    config.services.bridge = &bridge;
     eng::Engine engine(config);
     app::StoreLinks links;
     links.packageId = "com.example.game";
@@ -276,3 +280,44 @@ TEST(SceneFactory, FailedBuildLeavesAnEmptySceneAndNamesTheClass) {
 }
 
 } // namespace
+
+// What the window, the page and the scenario runner all call when the app leaves and
+// comes back: the frame loop stops and starts, and sound follows Audio's away policy.
+class CountingSound : public eng::AudioDevice {
+  public:
+    bool play(int, const std::string&, bool, float, std::string&) override { return true; }
+    void stop(int) override {}
+    void pauseAll() override { calls.push_back("pause"); }
+    void resumeAll() override { calls.push_back("resume"); }
+    std::vector<std::string> calls;
+};
+
+// The window and the runner keep the music playing while away (the game's rule); the
+// browser page asks for its sound to pause while hidden.
+TEST(AppHooks, SoundFollowsThePlatformsAwayPolicyAndTheFrameLoopStops) {
+    for (bool pauses : {false, true}) {
+        SCOPED_TRACE(pauses ? "the page: pauses" : "the window: plays on");
+        CountingSound sound;
+        eng::EngineConfig config;
+        config.assetsDir = MAKEOVER_ASSETS_DIR;
+        config.services.sound = &sound;
+        config.pauseSoundWhenAway = pauses;
+        AppHooks hooks = gameHooks(MAKEOVER_ASSETS_DIR);
+        config.designSize = hooks.designSize;
+        eng::Engine engine(config);
+        hooks.launch();
+        engine.audio().play("m_bg.mp3", true);
+        const std::size_t logged = engine.audio().log().size();
+        hooks.background();
+        EXPECT_FALSE(engine.director().animating());
+        EXPECT_TRUE(engine.audio().away());
+        hooks.foreground();
+        EXPECT_TRUE(engine.director().animating());
+        EXPECT_FALSE(engine.audio().away());
+        const std::vector<std::string> expected =
+            pauses ? std::vector<std::string>{"pause", "resume"} : std::vector<std::string>{};
+        EXPECT_EQ(sound.calls, expected);
+        EXPECT_EQ(engine.audio().log().size(), logged);
+        hooks.release();
+    }
+}

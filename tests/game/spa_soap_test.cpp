@@ -2,6 +2,8 @@
 // (every 2 s, for as long as the scene lives) gives the pulse again. The soap keeps
 // one pulse, which each sweep starts afresh from its scale then, as it always looked.
 
+#include "app/AppDelegate.h"
+#include "backends/native/NativeServices.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -22,6 +24,8 @@ class SpaSoapTest : public testing::Test {
   protected:
     void SetUp() override {
         eng::EngineConfig config;
+        native::addNativeReaders(config.services);
+        config.designSize = app::kDesignSize;
         config.assetsDir = MAKEOVER_ASSETS_DIR;
         config.seed = 7;
         engine_ = std::make_unique<eng::Engine>(config);

@@ -4,6 +4,8 @@
 // makes its own), frames of 1/60 s (or another length) stepped by hand, touches queued for the next frame,
 // and the running scene's tree searched by node type.
 
+#include "app/AppDelegate.h"
+#include "backends/native/NativeServices.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -48,6 +50,8 @@ class FrameFixture : public testing::Test {
         engine_.reset();
         steps_ = 0;
         eng::EngineConfig config;
+        native::addNativeReaders(config.services);
+        config.designSize = app::kDesignSize;
         config.assetsDir = MAKEOVER_ASSETS_DIR;
         config.seed = seed;
         engine_ = std::make_unique<eng::Engine>(config);

@@ -1,10 +1,11 @@
-#include "engine/PropertyList.h"
+#include "backends/native/XmlPropertyList.h"
 
 #include <pugixml.hpp>
 
-namespace eng {
+namespace native {
 
-bool readPropertyList(const std::string& xml, std::vector<PropertyElement>& out, std::string& error) {
+bool XmlPropertyListReader::read(const std::string& xml, std::vector<eng::PropertyElement>& out,
+                                 std::string& error) const {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
     if (!parsed) {
@@ -23,4 +24,4 @@ bool readPropertyList(const std::string& xml, std::vector<PropertyElement>& out,
     return true;
 }
 
-} // namespace eng
+} // namespace native
