@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "backends/native/NativeServices.h"
+#include "bench/BenchEngine.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
@@ -23,13 +24,6 @@ struct Activity {
     std::vector<eng::Vec2> freeItems;  // the two free item buttons of an open category
 };
 
-void tap(eng::Director& d, eng::Vec2 p) {
-    d.queueTouch(eng::TouchPhase::Began, p);
-    d.step(1.0 / 60);
-    d.queueTouch(eng::TouchPhase::Ended, p);
-    d.step(1.0 / 60);
-}
-
 void frameWhileItemFlies(benchmark::State& state, const Activity& a) {
     eng::EngineConfig c;
     native::addNativeReaders(c.services);
@@ -47,8 +41,8 @@ void frameWhileItemFlies(benchmark::State& state, const Activity& a) {
         // Every second a new item of the next category takes off.
         if (frame++ % 60 == 0) {
             state.PauseTiming();
-            tap(d, a.categories[round % a.categories.size()]);
-            tap(d, a.freeItems[(round / a.categories.size()) % a.freeItems.size()]);
+            bench::tap(d, a.categories[round % a.categories.size()]);
+            bench::tap(d, a.freeItems[(round / a.categories.size()) % a.freeItems.size()]);
             ++round;
             state.ResumeTiming();
         }

@@ -21,21 +21,11 @@
 
 namespace {
 
-using Factory = std::function<std::unique_ptr<eng::Scene>()>;
-
-void tap(eng::Director& d, eng::Vec2 p) {
-    d.queueTouch(eng::TouchPhase::Began, p);
-    d.step(1.0 / 60);
-    d.queueTouch(eng::TouchPhase::Ended, p);
-    d.step(1.0 / 60);
-}
+using Factory = bench::SceneFactory;
 
 void canvasScene(benchmark::State& state, Factory make, int frames = 300, std::vector<eng::Vec2> taps = {}) {
     eng::Engine engine(bench::engineConfig());
-    engine.director().runWithScene(make());
-    for (int i = 0; i < 120; ++i) engine.director().step(1.0 / 60);
-    for (eng::Vec2 p : taps) tap(engine.director(), p);
-    for (int i = taps.empty() ? 120 : 0; i < frames; ++i) engine.director().step(1.0 / 60);
+    bench::settleScene(engine, make, frames, taps);
     const eng::Size design = engine.director().designSize();
     eng::SoftwareCanvas canvas(engine.textures(), design, static_cast<int>(design.width),
                                static_cast<int>(design.height), eng::SoftwareCanvas::Order::Bgra);

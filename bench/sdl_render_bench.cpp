@@ -28,23 +28,13 @@
 
 namespace {
 
-using Factory = std::function<std::unique_ptr<eng::Scene>()>;
-
-void tap(eng::Director& d, eng::Vec2 p) {
-    d.queueTouch(eng::TouchPhase::Began, p);
-    d.step(1.0 / 60);
-    d.queueTouch(eng::TouchPhase::Ended, p);
-    d.step(1.0 / 60);
-}
+using Factory = bench::SceneFactory;
 
 // A scene run for `frames` (past its slide-ins) after `taps`, drawn offscreen.
 void drawScene(benchmark::State& state, Factory make, int frames = 300, std::vector<eng::Vec2> taps = {}) {
     const bool trimmed = state.range(0) != 0;
     eng::Engine engine(bench::engineConfig());
-    engine.director().runWithScene(make());
-    for (int i = 0; i < 120; ++i) engine.director().step(1.0 / 60);
-    for (eng::Vec2 p : taps) tap(engine.director(), p);
-    for (int i = taps.empty() ? 120 : 0; i < frames; ++i) engine.director().step(1.0 / 60);
+    bench::settleScene(engine, make, frames, taps);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1096, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
