@@ -4,6 +4,7 @@
 // was at the moment of the catch.
 
 #include "support/RunCommand.h"
+#include "support/StateDumps.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +25,7 @@ Played play(int fps) {
     testsupport::CommandResult r = testsupport::runCommand(
         std::string(MAKEOVER_BINARY) + " --headless --seed 7 --fps " + std::to_string(fps) + " --assets " +
         MAKEOVER_ASSETS_DIR + " --script " + script);
-    Played run{r.status, r.output, {}};
-    // Each dump starts a line with its game time.
-    std::string out = "\n" + r.output;
-    const std::string start = "\n{\"time\":";
-    for (auto at = out.find(start); at != std::string::npos;) {
-        auto next = out.find(start, at + 1);
-        run.dumps.push_back(
-            out.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
-        at = next;
-    }
-    return run;
+    return {r.status, r.output, testsupport::splitDumps(r.output)};
 }
 
 // The bracketed value of a top-level field of a dump.

@@ -8,16 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
 using testsupport::DumpNode;
 
 namespace {
@@ -30,12 +25,7 @@ struct Activity {
 };
 
 std::string run(const std::string& script) {
-    fs::path file = fs::temp_directory_path() / ("makeover-item-hint-" + std::to_string(getpid()) + ".txt");
-    std::ofstream(file) << script;
-    auto r =
-        testsupport::runCommand(std::string(MAKEOVER_BINARY) + " --headless --seed 7 --fps 60 --assets " +
-                                MAKEOVER_ASSETS_DIR + " --script " + file.string());
-    fs::remove(file);
+    auto r = testsupport::runScriptText(script, "--seed 7 --fps 60");
     EXPECT_EQ(r.status, 0) << r.output.substr(0, 2000);
     return r.output;
 }

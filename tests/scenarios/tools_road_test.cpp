@@ -8,6 +8,7 @@
 // 240 frames a second and twice with the same seed.
 
 #include "support/RunCommand.h"
+#include "support/StateDumps.h"
 
 #include <gtest/gtest.h>
 
@@ -102,17 +103,7 @@ Played play(const std::string& script, int fps = 60, int seed = 7) {
         std::string(MAKEOVER_BINARY) + " --headless --seed " + std::to_string(seed) + " --fps " +
         std::to_string(fps) + " --assets " + MAKEOVER_ASSETS_DIR + " --script " + file.string());
     fs::remove(file);
-    Played run{r.status, r.output, {}};
-    // Each dump starts a line with its game time.
-    std::string out = "\n" + r.output;
-    const std::string start = "\n{\"time\":";
-    for (auto at = out.find(start); at != std::string::npos;) {
-        auto next = out.find(start, at + 1);
-        run.dumps.push_back(
-            out.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
-        at = next;
-    }
-    return run;
+    return {r.status, r.output, testsupport::splitDumps(r.output)};
 }
 
 // The box of the tool in the lowest slot, or -1.

@@ -2,7 +2,11 @@
 
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace testsupport {
@@ -22,6 +26,19 @@ inline CommandResult runCommand(const std::string& command) {
     while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// Plays `script` headless from a file of its own, with `options` (seed, fps, ...).
+inline CommandResult runScriptText(const std::string& script, const std::string& options) {
+    static int made = 0;
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("makeover-script-" + std::to_string(getpid()) + "-" + std::to_string(++made) + ".txt");
+    std::ofstream(file) << script;
+    CommandResult r = runCommand(std::string(MAKEOVER_BINARY) + " --headless " + options + " --assets " +
+                                 MAKEOVER_ASSETS_DIR + " --script " + file.string());
+    std::filesystem::remove(file);
     return r;
 }
 
