@@ -228,6 +228,11 @@ test('the browser game', async (t) => {
     assert.ok(await s.shown('ui_camera.png'), 'the camera is beside the popup');
     const download = page.waitForEvent('download', {timeout: 10000});
     await s.tap(320, 292);
+    // The line shows for 4 s of game time: read while it is there, the download may come later.
+    const said = await (await page.waitForFunction(() => {
+      const find = (n) => (n.text && n.shown && /^Saved as /.test(n.text) ? n.text : n.children.map(find).find(Boolean));
+      return find(window.makeover.state().tree);
+    }, null, {polling: 50, timeout: 10000})).jsonValue();
     const file = await download;
     assert.match(file.suggestedFilename(), /^makeover-\d{4}-\d\d-\d\d-\d{6}\.png$/);
     await file.saveAs(path.join(shots, 'look.png'));
@@ -236,10 +241,6 @@ test('the browser game', async (t) => {
     // The design area's size, from the header.
     assert.equal(png.readUInt32BE(16), 640);
     assert.equal(png.readUInt32BE(20), 1096);
-    const said = await page.evaluate(() => {
-      const find = (n) => (n.text && n.shown && /^Saved as /.test(n.text) ? n.text : n.children.map(find).find(Boolean));
-      return find(window.makeover.state().tree);
-    });
     assert.equal(said, `Saved as ${file.suggestedFilename()}`);
   });
 
