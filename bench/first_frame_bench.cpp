@@ -36,7 +36,7 @@ void BM_ActivityFirstFrame(benchmark::State& state) {
             SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1096, 32, SDL_PIXELFORMAT_RGBA32);
             SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
             {
-                sdl::SdlRenderer renderer(r, app::kDesignSize);
+                sdl::SdlRenderer renderer(r, eng::Engine::get().textures(), app::kDesignSize);
                 renderer.setTrimming(trimmed);
                 eng::DrawList list;
                 const std::uint64_t loading = d.runningScene()->serial();

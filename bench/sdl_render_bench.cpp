@@ -38,7 +38,7 @@ void drawScene(benchmark::State& state, Factory make, int frames = 300, std::vec
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1096, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
-        sdl::SdlRenderer renderer(r, app::kDesignSize);
+        sdl::SdlRenderer renderer(r, eng::Engine::get().textures(), app::kDesignSize);
         renderer.setTrimming(trimmed);
         eng::DrawList list;
         engine.director().buildDrawList(list);

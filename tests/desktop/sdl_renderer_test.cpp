@@ -70,7 +70,7 @@ class SdlRendererTest : public testing::Test {
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
         std::vector<std::uint8_t> rgb;
         {
-            sdl::SdlRenderer renderer(r, app::kDesignSize);
+            sdl::SdlRenderer renderer(r, eng::Engine::get().textures(), app::kDesignSize);
             renderer.setTrimming(trimming);
             renderer.render(list);
             if (bytes) *bytes = renderer.textureBytes();
@@ -165,7 +165,7 @@ TEST_F(SdlRendererTest, PreparedPicturesAreUploadedBeforeTheirFirstFrame) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
-        sdl::SdlRenderer renderer(r, app::kDesignSize);
+        sdl::SdlRenderer renderer(r, eng::Engine::get().textures(), app::kDesignSize);
         EXPECT_EQ(renderer.textureBytes(), 0u);
         renderer.prepare("overlay.png");
         renderer.prepare("opaque.png");
@@ -198,7 +198,7 @@ TEST(SdlRendererAhead, AnActivityShowsWithEveryPictureReady) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
         {
-            sdl::SdlRenderer renderer(r, app::kDesignSize);
+            sdl::SdlRenderer renderer(r, eng::Engine::get().textures(), app::kDesignSize);
             eng::DrawList list;
             // The scene before, the loading scene, then the activity.
             int frames = 0, changes = 0;
