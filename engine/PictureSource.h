@@ -22,8 +22,9 @@ class PictureSource {
     virtual ~PictureSource() = default;
     // Begins, goes on with or ends getting `picture` into a texture of `driver`, kept
     // trimmed to its box (or whole, as before trimming). Waiting: ask again later.
-    // Failed: the picture cannot be had, and was reported where it was found.
-    virtual Load load(const std::string& picture, RenderDriver& driver, bool trimming) = 0;
+    // Failed: the picture cannot be had, and was reported where it was found. `now`:
+    // the frame being drawn shows it, so a source that can wait for it does.
+    virtual Load load(const std::string& picture, RenderDriver& driver, bool trimming, bool now) = 0;
     // Work under way for `picture` is no longer wanted.
     virtual void cancel(const std::string&) {}
 };
@@ -33,7 +34,7 @@ class PictureSource {
 class DecodedPictures : public PictureSource {
   public:
     explicit DecodedPictures(TextureCache& textures) : textures_(textures) {}
-    Load load(const std::string& picture, RenderDriver& driver, bool trimming) override;
+    Load load(const std::string& picture, RenderDriver& driver, bool trimming, bool now) override;
 
   private:
     TextureCache& textures_;

@@ -24,7 +24,8 @@ bool finite(const DrawQuad& q) {
 
 } // namespace
 
-PictureSource::Load DecodedPictures::load(const std::string& name, RenderDriver& driver, bool trimming) {
+PictureSource::Load DecodedPictures::load(const std::string& name, RenderDriver& driver, bool trimming,
+                                          bool) {
     Load out;
     Bitmap pixels;
     if (!textures_.decode(name, pixels)) return out;
@@ -84,12 +85,12 @@ bool RenderFront::ready(const std::string& name) const {
     return it != loaded_.end() && it->second.done;
 }
 
-RenderFront::Picture& RenderFront::picture(const std::string& name, bool& waiting) {
+RenderFront::Picture& RenderFront::picture(const std::string& name, bool& waiting, bool now) {
     auto [it, fresh] = loaded_.try_emplace(name);
     Picture& p = it->second;
     if (fresh) budget_.hold(name, 0);
     if (p.done) return p;
-    PictureSource::Load load = pictures_.load(name, driver_, trimming_);
+    PictureSource::Load load = pictures_.load(name, driver_, trimming_, now);
     if (load.state == PictureSource::State::Waiting) {
         waiting = true;
         return p;
@@ -118,7 +119,7 @@ void RenderFront::advancePreparing() {
     std::size_t underWay = 0;
     for (auto it = preparing_.begin(); it != preparing_.end() && underWay < kPreparingAtOnce;) {
         bool waiting = false;
-        picture(*it, waiting);
+        picture(*it, waiting, false);
         budget_.prepared(*it); // kept, on its way or done, until the scene it is for has gone
         if (waiting) {
             ++underWay;
@@ -189,7 +190,7 @@ void RenderFront::add(TextureId texture, Blend blend, const DrawQuad& shape, con
 }
 
 void RenderFront::drawPicture(const DrawQuad& q, bool& waiting) {
-    Picture& p = picture(q.picture, waiting);
+    Picture& p = picture(q.picture, waiting, true);
     budget_.drawn(q.picture);
     if (!p.texture) return;
     const Blend blend = q.additive                              ? Blend::Add

@@ -67,7 +67,8 @@ class RenderFront : public PictureHost {
         std::size_t bytes = 0;
         bool used = false;
     };
-    Picture& picture(const std::string& name, bool& waiting);
+    // `now`: the frame being drawn shows it.
+    Picture& picture(const std::string& name, bool& waiting, bool now);
     TextureId label(const Bitmap& b);
     TextureId white();
     void drawPicture(const DrawQuad& q, bool& waiting);
