@@ -28,6 +28,8 @@ eng::TextureId SdlDriver::makeTexture(const std::uint8_t* rgba, int width, int h
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!t) return 0;
     SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+    // Filtered as every other driver filters, not SDL's nearest texel.
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     if (!free_.empty()) {
         eng::TextureId id = free_.back();
         free_.pop_back();
@@ -112,6 +114,9 @@ bool SdlDriver::copy(SDL_Texture* t, const eng::TexturedQuad& q) {
     auto snap = [](double v) { return static_cast<float>(std::round(v * 4096) / 4096); };
     const float cx = tl.x + (rx + dx) / 2, cy = tl.y + (ry + dy) / 2;
     const SDL_FRect dst{snap(cx - w / 2), snap(cy - h / 2), snap(w), snap(h)};
+    // SDL's software renderer filters a turned copy on a grid of its own, which shows
+    // where a picture is cut to its box: turned copies take the nearest texel.
+    SDL_SetTextureScaleMode(t, angle == 0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     return true;
 }
