@@ -52,6 +52,14 @@ inline bool writeDrawCasePictures(const std::filesystem::path& dir) {
                  [&](int x, int y) {
                      return x < 16 ? P{230, b(40 + y * 10), 30, 255} : P{20, 200, b(100 + y * 8), 255};
                  }) &&
+           write(
+               "patches.png", 160, 128,
+               [&](int x, int y) {
+                   // Opaque on the left, a see-through ring, nothing on the right.
+                   const double d = std::hypot(x - 70.0, y - 64.0);
+                   const int a = x < 40 ? 255 : d < 30 ? 255 : d < 50 ? std::lround(255 * (50 - d) / 20) : 0;
+                   return P{b(200 - x), b(60 + y), b(90 + x / 2), b(a)};
+               }) &&
            write("spark.png", 8, 8, [&](int x, int y) {
                const double d = std::hypot(x - 3.5, y - 3.5) / 4.0;
                return P{255, 240, 200, b(d < 1 ? std::lround((1 - d) * 255) : 0)};
@@ -88,6 +96,10 @@ inline std::vector<DrawCase> drawCases() {
         add("flipped and faded", {q});
     }
     add("skewed", {quad("overlay.png", {6, 2, 3, 5, 120, 310}, {40, 30})});
+    add("a large picture at its own size",
+        {quad("patches.png", {1, 0, 0, 1, 241, 403}, {160, 128})});
+    add("a large picture scaled and turned",
+        {quad("patches.png", {2.3f * c, 2.3f * s, -2.3f * s, 2.3f * c, 330, 420}, {160, 128})});
     {
         eng::DrawQuad q = quad("sheet.png", {10, 0, 0, 10, 200, 500}, {16, 16});
         q.u0 = 0.5f, q.u1 = 1;
