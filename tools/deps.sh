@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libsqlite3-dev libpugixml-dev libstb-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
   googletest libgtest-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libpixman-1-dev
   fonts-dejavu-core fonts-comic-neue lame
   xvfb xauth xdotool libx11-dev
 )
