@@ -15,6 +15,7 @@
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/StderrCapture.h"
+#include "backends/sdl/SurfaceRenderer.h"
 #include "backends/sdl/WindowShape.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -67,10 +68,11 @@ struct Window {
     }
 };
 
-// SDL's own software renderer draws the window when the GL would be drawn by the
-// processor anyway: drawing straight into the window it spends a fraction of the
-// time a software GL does (2.4 against 17 ms a frame in the dress-up) and none of the
-// GL's memory. SDL_RENDER_DRIVER, when the player sets it, decides instead.
+// The processor draws the window itself when the GL would be drawn by it anyway:
+// pixman into the window's surface (SurfaceRenderer.h), a fraction of the time a
+// software GL takes and none of its memory, and a third of SDL's own software
+// renderer's in the dress-up. SDL_RENDER_DRIVER, when the player sets it, decides
+// instead ("software": SDL's own).
 bool drawInSoftware() {
     if (SDL_getenv("SDL_RENDER_DRIVER")) return false;
     std::optional<std::string> gl = probeGlRenderer();
@@ -89,8 +91,10 @@ bool openWindow(Window& w, eng::Size design, bool vsync, bool software) {
     if (!w.window) return false;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, vsync ? "1" : "0");
     if (software) {
-        // Into the window itself, not through a GL texture SDL would make for it.
+        // Into the window itself, not through a GL texture SDL would make for it: its
+        // surface, or SDL's software renderer where the video driver offers none.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_GetWindowSurface(w.window)) return true;
         w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
         return w.renderer != nullptr;
     }
@@ -182,10 +186,14 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
         eng::Engine engine(ec);
         eng::Director& director = engine.director();
         director.setCaptionsShown(config.captions);
-        SdlRenderer renderer(w.renderer, engine.textures(), hooks.designSize,
-                             SdlRenderer::Decoding::OnAThread);
-        renderer.setTrimming(!config.wholePictures);
-        PackWatcher watcher(engine, renderer, audio, config.assetsDir, config.watch);
+        std::unique_ptr<WindowRenderer> renderer;
+        if (w.renderer)
+            renderer = std::make_unique<SdlRenderer>(w.renderer, engine.textures(), hooks.designSize,
+                                                     SdlRenderer::Decoding::OnAThread);
+        else
+            renderer = std::make_unique<SurfaceRenderer>(w.window, engine.textures(), hooks.designSize);
+        renderer->setTrimming(!config.wholePictures);
+        PackWatcher watcher(engine, *renderer, audio, config.assetsDir, config.watch);
         // Before a frame is built: the pack's changes read, the mouse told to the inspector.
         auto engineersTools = [&] {
             watcher.poll();
@@ -202,29 +210,31 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
         eng::DrawList list;
         auto draw = [&] {
             director.buildDrawList(list);
-            renderer.render(list);
+            renderer->render(list);
         };
         // After a frame is shown: a few pictures of the scene to come are got ready.
         auto prepareAhead = [&] {
-            if (!config.wholePictures) engine.preloader().prepareSome(renderer, kPrepareSeconds);
+            if (!config.wholePictures) engine.preloader().prepareSome(*renderer, kPrepareSeconds);
         };
         // A scripted frame: the window's events taken, the frame drawn and shown.
         auto showFrame = [&] {
             SDL_PumpEvents();
             engineersTools();
             draw();
-            SDL_RenderPresent(w.renderer);
+            renderer->present();
             prepareAhead();
         };
 
         // A script's screenshot: the frame drawn and read back from the window.
         auto screenshot = [&](const std::string& path, std::string& err) {
             draw();
-            int ow = 0, oh = 0;
-            SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_RGBA32);
-            bool ok = s && SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels,
-                                                s->pitch) == 0;
+            eng::Bitmap frame;
+            bool ok = renderer->readPixels(frame) && frame.width > 0 && frame.height > 0;
+            SDL_Surface* s =
+                ok ? SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
+                                                        frame.width * 4, SDL_PIXELFORMAT_RGBA32)
+                   : nullptr;
+            ok = s != nullptr;
             if (ok) {
                 std::error_code ec2;
                 auto parent = std::filesystem::path(path).parent_path();
@@ -233,7 +243,7 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
             }
             if (!ok) err = std::string("cannot write ") + path + ": " + SDL_GetError();
             if (s) SDL_FreeSurface(s);
-            SDL_RenderPresent(w.renderer);
+            renderer->present();
             return ok;
         };
 
@@ -241,9 +251,8 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
             automation::BenchWindow bw;
             bw.drawFrame = showFrame;
             bw.screenshot = screenshot;
-            bw.textureBytes = [&] { return renderer.textureBytes(); };
-            SDL_RendererInfo info{};
-            if (SDL_GetRendererInfo(w.renderer, &info) == 0 && info.name) bw.driver = info.name;
+            bw.textureBytes = [&] { return renderer->textureBytes(); };
+            bw.driver = renderer->name();
             std::string error;
             if (auto scene = automation::findBenchScene(config.benchScene, error)) {
                 status = automation::runFrameBench(engine, hooks, *scene, config.benchFrames, bw, std::cout,
@@ -372,10 +381,9 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
                 engineersTools();
                 // One draw a game step: the picture changes only at a step.
                 if (loop.runFrame(now(), &list) > 0) {
-                    SDL_Rect viewport = shape.viewport(w.renderer);
-                    SDL_RenderSetViewport(w.renderer, &viewport);
-                    renderer.render(list);
-                    SDL_RenderPresent(w.renderer);
+                    renderer->setViewport(shape.viewport(renderer->outputSize()));
+                    renderer->render(list);
+                    renderer->present();
                     prepareAhead();
                 }
                 std::this_thread::sleep_for(std::chrono::duration<double>(loop.untilNextStep(now())));

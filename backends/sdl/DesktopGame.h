@@ -31,7 +31,8 @@ struct DesktopConfig {
 // session replays headless to the same state; the loop draws once a step and sleeps until the next is due.
 // With no display (or only SDL's invisible drivers, unless SDL_VIDEODRIVER names
 // them) it says so in one line. A GL drawn by the processor is passed over for
-// SDL's software renderer (GlProbe.h) unless SDL_RENDER_DRIVER names one. The frame
+// pixman drawing into the window's surface (GlProbe.h, SurfaceRenderer.h) unless
+// SDL_RENDER_DRIVER names a renderer. The frame
 // benchmark (automation/FrameBench.h) runs with vsync off. Returns the process's exit status.
 int runDesktop(const DesktopConfig& config, const AppHooks& hooks);
 

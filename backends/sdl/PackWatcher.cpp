@@ -1,7 +1,7 @@
 #include "backends/sdl/PackWatcher.h"
 
 #include "backends/sdl/SdlAudio.h"
-#include "backends/sdl/SdlRenderer.h"
+#include "backends/sdl/WindowRenderer.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -44,7 +44,7 @@ constexpr std::size_t kMaxParticleBytes = 4u << 20;
 
 } // namespace
 
-PackWatcher::PackWatcher(eng::Engine& engine, SdlRenderer& renderer, SdlAudio& audio, std::string dir,
+PackWatcher::PackWatcher(eng::Engine& engine, WindowRenderer& renderer, SdlAudio& audio, std::string dir,
                          bool watch)
     : engine_(engine), renderer_(renderer), audio_(audio), dir_(std::move(dir)) {
     stamps_ = scan();

@@ -13,7 +13,7 @@ class Engine;
 namespace sdl {
 
 class SdlAudio;
-class SdlRenderer;
+class WindowRenderer;
 
 // The pack folder watched while the window runs, for the artist replacing its files:
 // a picture, sound or particle file written anew is read again and shown at the next
@@ -25,7 +25,7 @@ class SdlRenderer;
 // picture of another size.
 class PackWatcher {
   public:
-    PackWatcher(eng::Engine& engine, SdlRenderer& renderer, SdlAudio& audio, std::string dir, bool watch);
+    PackWatcher(eng::Engine& engine, WindowRenderer& renderer, SdlAudio& audio, std::string dir, bool watch);
     ~PackWatcher();
     PackWatcher(const PackWatcher&) = delete;
     PackWatcher& operator=(const PackWatcher&) = delete;
@@ -48,7 +48,7 @@ class PackWatcher {
     bool reloadParticles(const std::string& name, std::string& why);
 
     eng::Engine& engine_;
-    SdlRenderer& renderer_;
+    WindowRenderer& renderer_;
     SdlAudio& audio_;
     std::string dir_;
     int fd_ = -1;

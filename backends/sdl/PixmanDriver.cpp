@@ -28,18 +28,19 @@ pixman_color_t color(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_
             static_cast<std::uint16_t>(b * 257), static_cast<std::uint16_t>(a * 257)};
 }
 
-pixman_fixed_t fixed(double v) {
-    return static_cast<pixman_fixed_t>(std::lround(v * 65536.0));
-}
-
-// Corners come as floats: a map that should be whole or a simple fraction is made so,
-// so a quad cut from a picture samples exactly where the whole picture would.
-double snapScale(double v) {
+// Corners come as floats, so a quad cut from a picture and the whole picture have
+// maps a little apart. Pixman steps along a row from wherever the box it draws
+// begins: with every matrix entry an even number of 1/65536 the sample point at a
+// pixel is exact wherever it begins; a scale that should be whole (or a simple
+// fraction) is made so, and the offset is kept to 1/128 of a texel, pixman's own
+// filter's steps. The two then sample at the same points, to the bit.
+pixman_fixed_t scaleFixed(double v) {
     const double r = std::round(v * 4096) / 4096;
-    return std::abs(v - r) < 1e-6 ? r : v;
+    if (std::abs(v - r) < 1e-6) v = r;
+    return static_cast<pixman_fixed_t>(2 * std::lround(v * 32768.0));
 }
-double snapOffset(double v) {
-    return std::round(v * 4096) / 4096;
+pixman_fixed_t offsetFixed(double v) {
+    return static_cast<pixman_fixed_t>(std::lround(v * 128.0) * 512);
 }
 
 // The pixels p of 0..limit - 1 whose centres give slope * (p + 0.5) + base within
@@ -277,8 +278,8 @@ void PixmanDriver::drawQuad(const Texture& t, eng::Blend blend, const eng::Textu
         const double s0 = double(tl.u) * t.width, t0 = double(tl.v) * t.height;
         const double d1s = double(tr.u) * t.width - s0, d1t = double(tr.v) * t.height - t0;
         const double d3s = double(bl.u) * t.width - s0, d3t = double(bl.v) * t.height - t0;
-        double m00 = d1s * ia + d3s * ib, m01 = d1s * ic + d3s * id;
-        double m10 = d1t * ia + d3t * ib, m11 = d1t * ic + d3t * id;
+        const double m00 = d1s * ia + d3s * ib, m01 = d1s * ic + d3s * id;
+        const double m10 = d1t * ia + d3t * ib, m11 = d1t * ic + d3t * id;
         double ox = s0 + d1s * ka + d3s * kb, oy = t0 + d1t * ka + d3t * kb;
         auto range = [](float a, float b, float c, float d, int n) {
             const double mn = std::min({a, b, c, d}), mx = std::max({a, b, c, d});
@@ -301,20 +302,18 @@ void PixmanDriver::drawQuad(const Texture& t, eng::Blend blend, const eng::Textu
             src = part.image;
             ox -= cx0, oy -= cy0;
         }
-        m00 = snapScale(m00), m01 = snapScale(m01), m10 = snapScale(m10), m11 = snapScale(m11);
-        ox = snapOffset(ox), oy = snapOffset(oy);
+        const pixman_fixed_t f00 = scaleFixed(m00), f01 = scaleFixed(m01), f10 = scaleFixed(m10),
+                             f11 = scaleFixed(m11), fox = offsetFixed(ox), foy = offsetFixed(oy);
         // Moved by whole texels at its own size: copied from an offset, which pixman
         // blends without sampling at all.
-        const bool moved =
-            m00 == 1 && m01 == 0 && m10 == 0 && m11 == 1 && ox == std::round(ox) && oy == std::round(oy);
+        const bool moved = f00 == pixman_fixed_1 && f01 == 0 && f10 == 0 && f11 == pixman_fixed_1 &&
+                           pixman_fixed_frac(fox) == 0 && pixman_fixed_frac(foy) == 0;
         if (moved) {
-            sx = bx + static_cast<int>(ox), sy = by + static_cast<int>(oy);
+            sx = bx + pixman_fixed_to_int(fox), sy = by + pixman_fixed_to_int(foy);
         } else {
-            pixman_transform_t transform{{{fixed(m00), fixed(m01), fixed(ox)},
-                                          {fixed(m10), fixed(m11), fixed(oy)},
-                                          {0, 0, pixman_fixed_1}}};
+            pixman_transform_t transform{{{f00, f01, fox}, {f10, f11, foy}, {0, 0, pixman_fixed_1}}};
             pixman_image_set_transform(src, &transform);
-            if (m01 == 0 && m10 == 0 && !clipped) {
+            if (f01 == 0 && f10 == 0 && !clipped) {
                 // Sample points s = m * (p + 0.5) + o within half a texel of the source's
                 // edges, with a pixel to spare.
                 const int sw = cx1 - cx0 + 1, sh = cy1 - cy0 + 1;

@@ -2,6 +2,7 @@
 
 #include "backends/native/ThreadedPictures.h"
 #include "backends/sdl/SdlDriver.h"
+#include "backends/sdl/WindowRenderer.h"
 #include "engine/PicturePreloader.h"
 #include "engine/PictureSource.h"
 #include "engine/RenderFront.h"
@@ -20,7 +21,7 @@ namespace sdl {
 // The engine's drawing list on an SDL renderer: the renderer front over the SDL
 // driver, with pictures decoded by the engine's TextureCache, where the frame is drawn
 // or, for the window, on a thread of their own.
-class SdlRenderer : public eng::PictureHost {
+class SdlRenderer : public WindowRenderer {
   public:
     // Past it the pictures of scenes gone go; the scene on screen keeps all of its own
     // whatever they come to (the photo's, every one it can show prepared: 31 MiB).
@@ -34,15 +35,21 @@ class SdlRenderer : public eng::PictureHost {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    void render(const eng::DrawList& list) { front_.render(list); }
+    void render(const eng::DrawList& list) override { front_.render(list); }
     void prepare(const std::string& picture) override { front_.prepare(picture); }
-    void forget(const std::string& picture) { front_.forget(picture); }
-    void setTrimming(bool on) { front_.setTrimming(on); }
-    std::size_t textureBytes() const { return front_.textureBytes(); }
-    bool ready(const std::string& picture) const { return front_.ready(picture); }
+    void forget(const std::string& picture) override { front_.forget(picture); }
+    void setTrimming(bool on) override { front_.setTrimming(on); }
+    std::size_t textureBytes() const override { return front_.textureBytes(); }
+    bool ready(const std::string& picture) const override { return front_.ready(picture); }
+    SDL_Point outputSize() const override;
+    void setViewport(const SDL_Rect& area) override;
+    void present() override { SDL_RenderPresent(renderer_); }
+    bool readPixels(eng::Bitmap& out) override { return driver_.readPixels(out); }
+    std::string name() const override;
     const eng::RenderFront& front() const { return front_; }
 
   private:
+    SDL_Renderer* renderer_;
     SdlDriver driver_;
     std::unique_ptr<eng::PictureSource> pictures_;
     eng::RenderFront front_;

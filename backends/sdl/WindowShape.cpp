@@ -89,7 +89,11 @@ SDL_Rect WindowShape::area() const {
 SDL_Rect WindowShape::viewport(SDL_Renderer* renderer) const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    return fullscreen_ ? fitted(design_, w, h) : SDL_Rect{0, 0, w, h};
+    return viewport(SDL_Point{w, h});
+}
+
+SDL_Rect WindowShape::viewport(SDL_Point output) const {
+    return fullscreen_ ? fitted(design_, output.x, output.y) : SDL_Rect{0, 0, output.x, output.y};
 }
 
 } // namespace sdl

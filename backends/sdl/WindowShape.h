@@ -27,6 +27,8 @@ class WindowShape {
     // The design area in window points, and in the renderer's output pixels.
     SDL_Rect area() const;
     SDL_Rect viewport(SDL_Renderer* renderer) const;
+    // ... in an output of that many pixels.
+    SDL_Rect viewport(SDL_Point output) const;
 
   private:
     SDL_Window* window_;

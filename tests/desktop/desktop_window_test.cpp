@@ -102,12 +102,14 @@ Difference compare(const fs::path& a, const fs::path& b) {
 }
 
 // Under Xvfb the GL is llvmpipe, drawn by the processor, so the window draws with
-// SDL's software renderer; SDL_RENDER_DRIVER=opengl makes it draw through the GL.
+// pixman into its surface; SDL_RENDER_DRIVER=opengl makes it draw through the GL,
+// SDL_RENDER_DRIVER=software with SDL's own software renderer.
 struct Renderer {
     const char* name;
     const char* env; // what the game is started with
 };
-const Renderer kRenderers[] = {{"software", ""}, {"opengl", "SDL_RENDER_DRIVER=opengl "}};
+const Renderer kRenderers[] = {
+    {"pixman", ""}, {"software", "SDL_RENDER_DRIVER=software "}, {"opengl", "SDL_RENDER_DRIVER=opengl "}};
 
 void PrintTo(const Renderer& renderer, std::ostream* out) {
     *out << renderer.name;
@@ -165,13 +167,13 @@ TEST_P(DesktopWindowOn, TrimmedPicturesShowWhatWholePicturesShow) {
     // At rest not a pixel differs.
     for (const char* shot : {"home.png", "dressup.png"})
         EXPECT_EQ(compare(trimmed / shot, whole / shot).differing, 0.0) << shot;
-    // In flight the GL draws the same pixels too. SDL's software renderer rounds
-    // each destination to whole pixels, the box cut from a scaled picture apart
-    // from the whole one: its edges may fall a pixel over.
-    const bool gl = std::string(renderer.name) == "opengl";
+    // In flight the GL and pixman draw the same pixels too. SDL's software renderer
+    // rounds each destination to whole pixels, the box cut from a scaled picture
+    // apart from the whole one: its edges may fall a pixel over.
+    const bool exact = std::string(renderer.name) != "software";
     for (const char* shot : {"dress_flying.png", "necklace_flying.png"}) {
         Difference d = compare(trimmed / shot, whole / shot);
-        if (gl) {
+        if (exact) {
             EXPECT_EQ(d.differing, 0.0) << shot;
         } else {
             EXPECT_LT(d.differing, 0.02) << shot;
@@ -282,9 +284,9 @@ TEST_P(FrameBenchmark, ReachesItsSceneAndMeasures) {
     EXPECT_NE(line.find(" frames/s, "), std::string::npos) << line;
     EXPECT_NE(line.find(" ms of CPU a frame"), std::string::npos) << line;
     EXPECT_NE(line.find("resident "), std::string::npos) << line;
-    // On a GL drawn by the processor the window draws with SDL's own renderer, unless
-    // the player names one.
-    EXPECT_EQ(line.find(scene + " on software: "), 0u) << line;
+    // On a GL drawn by the processor the window draws with pixman, unless the player
+    // names a renderer.
+    EXPECT_EQ(line.find(scene + " on pixman: "), 0u) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FrameBenchmark,

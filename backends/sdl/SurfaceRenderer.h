@@ -1,0 +1,55 @@
+#pragma once
+
+#include "backends/sdl/PixmanDriver.h"
+#include "backends/sdl/SdlRenderer.h"
+#include "backends/sdl/WindowRenderer.h"
+#include "engine/PictureSource.h"
+#include "engine/RenderFront.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+class TextureCache;
+}
+
+namespace sdl {
+
+// The window drawn by the processor where its GL would be anyway: the renderer front
+// over pixman, straight into the window's surface (SDL_GetWindowSurface), shown with
+// SDL_UpdateWindowSurface. No texture uploaded, no format converted on the way (a
+// surface of another kind than XRGB is drawn beside it and converted). Pictures are
+// decoded by the engine's TextureCache.
+class SurfaceRenderer : public WindowRenderer {
+  public:
+    // `design`: the game's design area, stretched over the window's surface.
+    SurfaceRenderer(SDL_Window* window, eng::TextureCache& textures, eng::Size design);
+    SurfaceRenderer(const SurfaceRenderer&) = delete;
+    SurfaceRenderer& operator=(const SurfaceRenderer&) = delete;
+
+    void render(const eng::DrawList& list) override;
+    void prepare(const std::string& picture) override { front_.prepare(picture); }
+    void forget(const std::string& picture) override { front_.forget(picture); }
+    void setTrimming(bool on) override { front_.setTrimming(on); }
+    std::size_t textureBytes() const override { return front_.textureBytes(); }
+    bool ready(const std::string& picture) const override { return front_.ready(picture); }
+    SDL_Point outputSize() const override;
+    void setViewport(const SDL_Rect& area) override { viewport_ = area; }
+    void present() override { SDL_UpdateWindowSurface(window_); }
+    bool readPixels(eng::Bitmap& out) override;
+    std::string name() const override { return "pixman"; }
+    const eng::RenderFront& front() const { return front_; }
+
+  private:
+    SDL_Window* window_;
+    PixmanDriver driver_;
+    eng::DecodedPictures pictures_;
+    eng::RenderFront front_;
+    SDL_Rect viewport_{0, 0, 0, 0};
+    std::vector<std::uint8_t> apart_; // the frame, for a surface pixman does not draw
+};
+
+} // namespace sdl

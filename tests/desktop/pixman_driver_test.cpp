@@ -1,0 +1,225 @@
+// The window's pixman driver under the renderer front (no display needed): it draws
+// what the headless canvas draws (tints, blends, turned and mirrored quads, parts of
+// a sheet, fills, the fade), trimmed pictures to the bit as whole ones, and nothing
+// of an earlier frame or outside the design area shows.
+
+#include "app/AppDelegate.h"
+#include "backends/headless/SoftwareCanvas.h"
+#include "backends/native/NativeServices.h"
+#include "backends/sdl/PixmanDriver.h"
+#include "backends/sdl/SdlRenderer.h"
+#include "engine/Engine.h"
+#include "engine/PictureSource.h"
+#include "engine/RenderFront.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kW = 320, kH = 548; // half the design size
+constexpr std::size_t kPitch = kW * 4;
+
+using Frame = std::vector<std::uint8_t>; // B, G, R, X a pixel
+
+class PixmanDriverTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "pixman-driver-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        // An overlay: 40 x 30, showing only in 12..27 x 9..20, in changing colours and
+        // opacities (its transparent pixels keep colours of their own).
+        std::vector<std::uint8_t> overlay;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                bool in = x >= 12 && x < 28 && y >= 9 && y < 21;
+                overlay.insert(overlay.end(),
+                               {static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 8),
+                                static_cast<std::uint8_t>(200 - x),
+                                static_cast<std::uint8_t>(in ? 90 + (x * 7 + y * 5) % 166 : 0)});
+            }
+        write("overlay.png", 40, 30, overlay);
+        std::vector<std::uint8_t> opaque(8 * 8 * 4, 255);
+        for (std::size_t i = 0; i < opaque.size(); i += 4) opaque[i + 1] = 40; // magenta
+        write("opaque.png", 8, 8, opaque);
+        // A sheet: its left half green, its right half blue, opaque.
+        std::vector<std::uint8_t> sheet;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x)
+                sheet.insert(sheet.end(), {0, static_cast<std::uint8_t>(x < 8 ? 220 : 0),
+                                           static_cast<std::uint8_t>(x < 8 ? 0 : 220), 255});
+        write("sheet.png", 16, 8, sheet);
+        eng::EngineConfig config;
+        native::addNativeReaders(config.services);
+        config.designSize = app::kDesignSize;
+        config.assetsDir = dir_.string();
+        engine_ = std::make_unique<eng::Engine>(config);
+    }
+    void TearDown() override {
+        engine_.reset();
+        fs::remove_all(dir_);
+    }
+    void write(const std::string& name, int w, int h, const std::vector<std::uint8_t>& rgba) {
+        ASSERT_TRUE(stbi_write_png((dir_ / name).c_str(), w, h, 4, rgba.data(), w * 4));
+    }
+
+    // The frame `list` draws through the front on pixman, over a buffer that starts as
+    // `garbage`, the design area at `area` (all of it when empty).
+    Frame pixman(const eng::DrawList& list, bool trimming = true, SDL_Rect area = {0, 0, kW, kH},
+                 std::uint8_t garbage = 0x5a) {
+        Frame frame(kPitch * kH, garbage);
+        sdl::PixmanDriver driver;
+        driver.setTarget(frame.data(), kW, kH, kPitch, area.x, area.y, area.w, area.h);
+        eng::DecodedPictures pictures(engine_->textures());
+        eng::RenderFront front(driver, pictures, app::kDesignSize, sdl::SdlRenderer::kTextureBudget);
+        front.setTrimming(trimming);
+        front.render(list);
+        return frame;
+    }
+    Frame canvas(const eng::DrawList& list) {
+        Frame frame(kPitch * kH);
+        eng::SoftwareCanvas c(engine_->textures(), app::kDesignSize, kW, kH,
+                              eng::SoftwareCanvas::Order::Bgra);
+        c.render(list, frame.data(), kPitch);
+        return frame;
+    }
+
+    fs::path dir_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+eng::DrawQuad quad(const std::string& picture, eng::Affine transform, eng::Size size,
+                   eng::Color4 color = {1, 1, 1, 1}) {
+    eng::DrawQuad q;
+    q.picture = picture;
+    q.transform = transform;
+    q.size = size;
+    q.color = color;
+    return q;
+}
+
+struct Difference {
+    double mean = 0; // per channel, 0..255
+    int worst = 0;
+};
+
+Difference compare(const Frame& a, const Frame& b) {
+    Difference d;
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+        int pixel = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int diff = std::abs(a[i + c] - b[i + c]);
+            sum += diff;
+            pixel = std::max(pixel, diff);
+        }
+        d.worst = std::max(d.worst, pixel);
+    }
+    d.mean = sum / (static_cast<double>(a.size()) / 4 * 3);
+    return d;
+}
+
+const float kC = std::cos(0.7f), kS = std::sin(0.7f);
+
+TEST_F(PixmanDriverTest, DrawsWhatTheCanvasDraws) {
+    struct Case {
+        std::string what;
+        eng::DrawQuad top;
+        float fade = 0;
+    };
+    eng::DrawQuad flipped = quad("overlay.png", {6, 0, 0, 6, 90, 280}, {40, 30});
+    flipped.u0 = 1, flipped.u1 = 0;
+    eng::DrawQuad added = quad("overlay.png", {7, 0, 0, 7, 60, 300}, {40, 30}, {0.3f, 1, 0.6f, 0.9f});
+    added.additive = true;
+    eng::DrawQuad fill;
+    fill.transform = {1, 0, 0, 1, 100, 200};
+    fill.size = {300, 400};
+    fill.color = {0.2f, 0.6f, 0.9f, 0.7f};
+    eng::DrawQuad green = quad("sheet.png", {60, 0, 0, 60, 80, 300}, {8, 8}); // its left half, stretched
+    green.u1 = 0.5f;
+    const std::vector<Case> cases = {
+        {"stretched and faded", quad("overlay.png", {8, 0, 0, 8, 0, 0}, {40, 30}, {1, 1, 1, 0.6f})},
+        {"flipped", flipped},
+        {"turned", quad("overlay.png", {6 * kC, 6 * kS, -6 * kS, 6 * kC, 320, 300}, {40, 30})},
+        {"mirrored", quad("overlay.png", {-6, 0, 0, 5, 500, 300}, {40, 30})},
+        {"skewed", quad("overlay.png", {6, 2, 3, 5, 120, 310}, {40, 30})},
+        {"between pixels", quad("overlay.png", {7.3f, 0, 0, 7.3f, 30.2f, 250.6f}, {40, 30})},
+        {"tinted", quad("overlay.png", {8, 0, 0, 8, 20, 100}, {40, 30}, {1, 0.4f, 0.2f, 0.8f})},
+        {"opaque, tinted", quad("opaque.png", {40, 0, 0, 40, 100, 400}, {8, 8}, {0.5f, 1, 0.3f, 1})},
+        {"added", added},
+        {"plain fill", fill},
+        {"part of a sheet", green},
+        {"under the fade", quad("overlay.png", {8, 0, 0, 8, 0, 0}, {40, 30}), 0.4f},
+    };
+    for (const Case& k : cases) {
+        eng::DrawList list{{quad("opaque.png", {80, 0, 0, 137, 0, 0}, {8, 8}, {0.6f, 0.8f, 1, 1}), k.top}};
+        list.fadeBlack = k.fade;
+        const Frame drawn = pixman(list), expected = canvas(list);
+        const Difference d = compare(drawn, expected);
+        // Rounding apart: a level or two (pixman filters in steps of 1/128, the canvas 1/256).
+        EXPECT_LT(d.mean, 0.25) << k.what;
+        EXPECT_LE(d.worst, 4) << k.what;
+        EXPECT_NE(drawn, pixman({{list.quads[0]}})) << k.what << ": nothing drawn";
+    }
+}
+
+TEST_F(PixmanDriverTest, TrimmedPicturesDrawWhatWholePicturesDraw) {
+    const std::vector<eng::Affine> transforms = {
+        {2, 0, 0, 2, 100, 300},
+        {6, 0, 0, 6, 90.5f, 280.25f},
+        {6 * kC, 6 * kS, -6 * kS, 6 * kC, 320, 300},
+        {-6, 0, 0, 5, 500, 300},
+        {7.3f, 0, 0, 7.3f, 30.2f, 250.6f},
+        {6, 2, 3, 5, 120, 310},
+        {2 * kS, 9 * kC, -9 * kC, 2 * kS, 400.3f, 500.7f},
+    };
+    for (const eng::Affine& t : transforms)
+        for (float opacity : {1.0f, 0.5f}) {
+            eng::DrawList list{{quad("opaque.png", {80, 0, 0, 137, 0, 0}, {8, 8}),
+                                quad("overlay.png", t, {40, 30}, {1, 1, 1, opacity})}};
+            const Frame whole = pixman(list, false), trimmed = pixman(list, true);
+            EXPECT_EQ(compare(whole, trimmed).worst, 0) << t.a << " " << t.b << " " << t.tx << " " << opacity;
+            EXPECT_NE(whole, pixman({{list.quads[0]}}));
+        }
+}
+
+TEST_F(PixmanDriverTest, NothingOfTheBufferShowsButTheFrame) {
+    auto pixel = [](const Frame& f, int x, int y) {
+        const std::uint8_t* p = &f[static_cast<std::size_t>(y) * kPitch + x * 4];
+        return std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+    };
+    const eng::DrawQuad cover = quad("opaque.png", {80, 0, 0, 137, 0, 0}, {8, 8});
+    // Covered whole by an opaque picture: every pixel is the picture's.
+    Frame f = pixman({{cover}});
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) ASSERT_EQ(pixel(f, x, y), 0xff28ffu) << x << "," << y;
+    // Covered in part (the bottom left quarter), or faded: black where nothing is drawn.
+    eng::DrawQuad part = quad("opaque.png", {40, 0, 0, 40, 0, 0}, {8, 8});
+    for (const eng::DrawList& list : {eng::DrawList{{part}}, eng::DrawList{{cover}, 1.0f}, eng::DrawList{}}) {
+        f = pixman(list);
+        EXPECT_EQ(pixel(f, kW - 1, 0), 0u);
+        EXPECT_EQ(pixel(f, 0, kH - 1), list.quads.empty() || list.fadeBlack > 0 ? 0u : 0xff28ffu);
+    }
+    // Full screen: the design area in the middle, black bars beside it.
+    const SDL_Rect area{40, 20, 240, 411};
+    f = pixman({{cover}}, true, area);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const bool in = x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+            ASSERT_EQ(pixel(f, x, y), in ? 0xff28ffu : 0u) << x << "," << y;
+        }
+}
+
+} // namespace
