@@ -90,6 +90,9 @@ bool openWindow(Window& w, eng::Size design, bool vsync, bool software) {
                                 SDL_WINDOW_RESIZABLE);
     if (!w.window) return false;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, vsync ? "1" : "0");
+    // SDL's software renderer, named by the player, draws into the window itself too.
+    const char* named = SDL_getenv("SDL_RENDER_DRIVER");
+    if (named && SDL_strcasecmp(named, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (software) {
         // Into the window itself, not through a GL texture SDL would make for it: its
         // surface, or SDL's software renderer where the video driver offers none.
