@@ -12,6 +12,9 @@ namespace {
 // Keeps a mistaken size from allocating gigabytes.
 constexpr int kMaxSide = 16384;
 constexpr std::uint32_t kBlack = 0xff000000u;
+// Pixels a scaled quad's box has at least for its edges to be blended apart (below,
+// a call or four more cost more than the general path's few extra pixels).
+constexpr int kSplitFrom = 64 * 64;
 
 std::uint32_t div255(std::uint32_t x) {
     x += 128;
@@ -75,8 +78,37 @@ struct Image {
 
 } // namespace
 
-PixmanDriver::Texture::~Texture() {
+PixmanDriver::Texels::~Texels() {
     if (image) pixman_image_unref(image);
+}
+
+const PixmanDriver::Texels* PixmanDriver::tinted(Texture& t, std::uint32_t rgb) {
+    // Small pictures only (particles, labels): a copy of a large one costs more to make
+    // than two passes over it do.
+    constexpr int kMaxTexels = 128 * 128;
+    constexpr std::size_t kColours = 4;
+    if (t.width * t.height > kMaxTexels) return nullptr;
+    for (std::size_t i = 0; i < t.tinted.size(); ++i)
+        if (t.tinted[i]->tint == rgb) {
+            std::rotate(t.tinted.begin(), t.tinted.begin() + static_cast<std::ptrdiff_t>(i),
+                        t.tinted.begin() + static_cast<std::ptrdiff_t>(i) + 1); // the latest first
+            return t.tinted.front().get();
+        }
+    auto copy = std::make_unique<Texels>();
+    copy->tint = rgb;
+    copy->words = t.texels.words;
+    const std::uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
+    for (std::uint32_t& w : copy->words)
+        w = (w & 0xff000000u) | div255(((w >> 16) & 0xff) * r) << 16 | div255(((w >> 8) & 0xff) * g) << 8 |
+            div255((w & 0xff) * b);
+    copy->image = pixman_image_create_bits(t.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, t.width, t.height,
+                                           copy->words.data(), t.width * 4);
+    if (!copy->image) return nullptr;
+    pixman_image_set_filter(copy->image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(copy->image, PIXMAN_REPEAT_PAD);
+    if (t.tinted.size() == kColours) t.tinted.pop_back();
+    t.tinted.insert(t.tinted.begin(), std::move(copy));
+    return t.tinted.front().get();
 }
 
 PixmanDriver::PixmanDriver() = default;
@@ -118,20 +150,20 @@ eng::TextureId PixmanDriver::makeTexture(const std::uint8_t* rgba, int width, in
     if (!rgba || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return 0;
     auto t = std::make_unique<Texture>();
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    t->texels.resize(n);
+    t->texels.words.resize(n);
     bool opaque = true;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* p = rgba + i * 4;
         const std::uint32_t a = p[3];
         opaque = opaque && a == 255;
-        t->texels[i] = a << 24 | div255(p[0] * a) << 16 | div255(p[1] * a) << 8 | div255(p[2] * a);
+        t->texels.words[i] = a << 24 | div255(p[0] * a) << 16 | div255(p[1] * a) << 8 | div255(p[2] * a);
     }
     t->width = width, t->height = height, t->opaque = opaque;
-    t->image = pixman_image_create_bits(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, width, height,
-                                        t->texels.data(), width * 4);
-    if (!t->image) return 0;
-    pixman_image_set_filter(t->image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(t->image, PIXMAN_REPEAT_PAD);
+    t->texels.image = pixman_image_create_bits(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, width, height,
+                                               t->texels.words.data(), width * 4);
+    if (!t->texels.image) return 0;
+    pixman_image_set_filter(t->texels.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(t->texels.image, PIXMAN_REPEAT_PAD);
     if (!free_.empty()) {
         const eng::TextureId id = free_.back();
         free_.pop_back();
@@ -175,12 +207,12 @@ void PixmanDriver::endFrame() {
 
 void PixmanDriver::draw(const eng::DrawBatch& batch) {
     if (!view_ || batch.texture == 0 || batch.texture > textures_.size()) return;
-    const Texture* t = textures_[batch.texture - 1].get();
+    Texture* t = textures_[batch.texture - 1].get();
     if (!t) return;
     for (std::size_t i = 0; i < batch.count; ++i) drawQuad(*t, batch.blend, batch.quads[i]);
 }
 
-void PixmanDriver::drawQuad(const Texture& t, eng::Blend blend, const eng::TexturedQuad& q) {
+void PixmanDriver::drawQuad(Texture& t, eng::Blend blend, const eng::TexturedQuad& q) {
     const eng::QuadCorner &tl = q.corners[0], &tr = q.corners[1], &bl = q.corners[3];
     // Target pixels -> (a, b): 0..1 along the top edge and down the left one.
     const double e1x = double(tr.x) - tl.x, e1y = double(tr.y) - tl.y;
@@ -261,7 +293,7 @@ void PixmanDriver::drawQuad(const Texture& t, eng::Blend blend, const eng::Textu
 
     if (t.width == 1 && t.height == 1) {
         // One texel (plain fills, the fade): every sample is it.
-        const std::uint32_t p = t.texels[0];
+        const std::uint32_t p = t.texels.words[0];
         const double k = alpha / 255.0;
         const pixman_color_t c =
             color(byte(((p >> 16) & 0xff) * tintR * k), byte(((p >> 8) & 0xff) * tintG * k),
@@ -289,13 +321,23 @@ void PixmanDriver::drawQuad(const Texture& t, eng::Blend blend, const eng::Textu
         };
         const auto [cx0, cx1] = range(tl.u, tr.u, br.u, bl.u, t.width);
         const auto [cy0, cy1] = range(tl.v, tr.v, br.v, bl.v, t.height);
-        pixman_image_t* src = t.image;
+        const std::uint8_t a8 = byte(alpha);
+        const std::uint8_t r8 = byte(tintR * alpha), g8 = byte(tintG * alpha), b8 = byte(tintB * alpha);
+        // Tinted over or added: from a copy of the texels in the tint's colour.
+        const Texels* texels = &t.texels;
+        bool plain = white;
+        if (!white && blend != eng::Blend::Opaque)
+            if (const Texels* copy = tinted(t, std::uint32_t(byte(tintR)) << 16 |
+                                                   std::uint32_t(byte(tintG)) << 8 | byte(tintB)))
+                texels = copy, plain = true;
+        pixman_image_t* src = texels->image;
         Image part(nullptr);
         if (cx0 > 0 || cy0 > 0 || cx1 < t.width - 1 || cy1 < t.height - 1) {
-            part.image = pixman_image_create_bits(
-                t.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, cx1 - cx0 + 1, cy1 - cy0 + 1,
-                const_cast<std::uint32_t*>(t.texels.data()) + static_cast<std::size_t>(cy0) * t.width + cx0,
-                t.width * 4);
+            part.image = pixman_image_create_bits(t.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, cx1 - cx0 + 1,
+                                                  cy1 - cy0 + 1,
+                                                  const_cast<std::uint32_t*>(texels->words.data()) +
+                                                      static_cast<std::size_t>(cy0) * t.width + cx0,
+                                                  t.width * 4);
             if (!part.image) return;
             pixman_image_set_filter(part.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
             pixman_image_set_repeat(part.image, PIXMAN_REPEAT_PAD);
@@ -313,7 +355,7 @@ void PixmanDriver::drawQuad(const Texture& t, eng::Blend blend, const eng::Textu
         } else {
             pixman_transform_t transform{{{f00, f01, fox}, {f10, f11, foy}, {0, 0, pixman_fixed_1}}};
             pixman_image_set_transform(src, &transform);
-            if (f01 == 0 && f10 == 0 && !clipped) {
+            if (f01 == 0 && f10 == 0 && !clipped && bw * bh >= kSplitFrom) {
                 // Sample points s = m * (p + 0.5) + o within half a texel of the source's
                 // edges, with a pixel to spare.
                 const int sw = cx1 - cx0 + 1, sh = cy1 - cy0 + 1;
@@ -330,9 +372,7 @@ void PixmanDriver::drawQuad(const Texture& t, eng::Blend blend, const eng::Textu
             }
         }
 
-        const std::uint8_t a8 = byte(alpha);
-        const std::uint8_t r8 = byte(tintR * alpha), g8 = byte(tintG * alpha), b8 = byte(tintB * alpha);
-        if (white) {
+        if (plain) {
             // The opacity alone: a mask of it, or none at full opacity.
             const pixman_color_t c = color(a8, a8, a8, a8);
             Image mask(full ? nullptr : pixman_image_create_solid_fill(&c));

@@ -40,15 +40,26 @@ class PixmanDriver : public eng::RenderDriver {
     bool readPixels(eng::Bitmap& out) override;
 
   private:
-    struct Texture {
-        std::vector<std::uint32_t> texels; // premultiplied ARGB words
+    // Premultiplied ARGB words as a pixman image.
+    struct Texels {
+        std::vector<std::uint32_t> words;
         pixman_image_t* image = nullptr;
+        std::uint32_t tint = 0xffffff; // the colour they were multiplied by (R, G, B bytes)
+        ~Texels();
+    };
+    struct Texture {
+        Texels texels;
         int width = 0;
         int height = 0;
         bool opaque = false;
-        ~Texture();
+        // Copies multiplied by a colour a quad tinted it with lately (particles in one
+        // colour): blended in one pass as an untinted picture is.
+        std::vector<std::unique_ptr<Texels>> tinted;
     };
-    void drawQuad(const Texture& t, eng::Blend blend, const eng::TexturedQuad& q);
+    // The texels of `t` in `rgb`, made now if not made lately; null for a texture too
+    // large to keep a copy of.
+    const Texels* tinted(Texture& t, std::uint32_t rgb);
+    void drawQuad(Texture& t, eng::Blend blend, const eng::TexturedQuad& q);
     // The black the frame begins with, unless the first quad covers it all.
     void clearIfPending(bool covered);
     void releaseView();
