@@ -94,6 +94,11 @@ const PixmanDriver::Texels* PixmanDriver::tinted(Texture& t, std::uint32_t rgb) 
                         t.tinted.begin() + static_cast<std::ptrdiff_t>(i) + 1); // the latest first
             return t.tinted.front().get();
         }
+    // Colours are noted plus one, so 0 is none.
+    if (std::find(std::begin(t.asked), std::end(t.asked), rgb + 1) == std::end(t.asked)) {
+        t.asked[t.nextAsked++ % std::size(t.asked)] = rgb + 1;
+        return nullptr;
+    }
     auto copy = std::make_unique<Texels>();
     copy->tint = rgb;
     copy->words = t.texels.words;

@@ -52,12 +52,16 @@ class PixmanDriver : public eng::RenderDriver {
         int width = 0;
         int height = 0;
         bool opaque = false;
-        // Copies multiplied by a colour a quad tinted it with lately (particles in one
-        // colour): blended in one pass as an untinted picture is.
+        // Copies multiplied by a colour quads tint it with again and again (particles
+        // in one colour): blended in one pass as an untinted picture is. A colour asked
+        // for once is only noted: particles whose colour changes as they live never
+        // repeat one, and a copy each would cost more than it saves.
         std::vector<std::unique_ptr<Texels>> tinted;
+        std::uint32_t asked[8] = {};
+        unsigned nextAsked = 0;
     };
-    // The texels of `t` in `rgb`, made now if not made lately; null for a texture too
-    // large to keep a copy of.
+    // The texels of `t` in `rgb`, made now if asked for before; null when there is no
+    // copy (yet, or for a texture too large to keep one of).
     const Texels* tinted(Texture& t, std::uint32_t rgb);
     void drawQuad(Texture& t, eng::Blend blend, const eng::TexturedQuad& q);
     // The black the frame begins with, unless the first quad covers it all.

@@ -147,6 +147,7 @@ TEST_F(PixmanDriverTest, DrawsWhatTheCanvasDraws) {
         std::string what;
         eng::DrawQuad top;
         float fade = 0;
+        int times = 1; // drawn again beside itself (particles of one colour)
     };
     eng::DrawQuad flipped = quad("overlay.png", {6, 0, 0, 6, 90, 280}, {40, 30});
     flipped.u0 = 1, flipped.u1 = 0;
@@ -173,6 +174,9 @@ TEST_F(PixmanDriverTest, DrawsWhatTheCanvasDraws) {
         {"large, tinted, added", large},
         {"opaque, tinted", quad("opaque.png", {40, 0, 0, 40, 100, 400}, {8, 8}, {0.5f, 1, 0.3f, 1})},
         {"added", added},
+        {"tinted, again and again",
+         quad("overlay.png", {3, 0, 0, 3, 20, 100}, {40, 30}, {1, 0.4f, 0.2f, 0.8f}), 0, 4},
+        {"added, again and again", added, 0, 3},
         {"plain fill", fill},
         {"part of a sheet", green},
         {"under the fade", quad("overlay.png", {8, 0, 0, 8, 0, 0}, {40, 30}), 0.4f},
@@ -180,6 +184,10 @@ TEST_F(PixmanDriverTest, DrawsWhatTheCanvasDraws) {
     for (const Case& k : cases) {
         eng::DrawList list{{quad("opaque.png", {80, 0, 0, 137, 0, 0}, {8, 8}, {0.6f, 0.8f, 1, 1}), k.top}};
         list.fadeBlack = k.fade;
+        for (int i = 1; i < k.times; ++i) {
+            list.quads.push_back(k.top);
+            list.quads.back().transform.tx += 120.0f * i;
+        }
         const Frame drawn = pixman(list), expected = canvas(list);
         const Difference d = compare(drawn, expected);
         // Rounding apart: a level or two (pixman filters in steps of 1/128, the canvas
