@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backends/native/ThreadedPictures.h"
 #include "backends/sdl/PixmanDriver.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/WindowRenderer.h"
@@ -22,7 +23,7 @@ namespace sdl {
 // over pixman, straight into the window's surface (SDL_GetWindowSurface), shown with
 // SDL_UpdateWindowSurface. No texture uploaded, no format converted on the way (a
 // surface of another kind than XRGB is drawn beside it and converted). Pictures are
-// decoded by the engine's TextureCache.
+// decoded on a thread of their own, as for the window's SDL renderer.
 class SurfaceRenderer : public WindowRenderer {
   public:
     // `design`: the game's design area, stretched over the window's surface.
@@ -46,7 +47,7 @@ class SurfaceRenderer : public WindowRenderer {
   private:
     SDL_Window* window_;
     PixmanDriver driver_;
-    eng::DecodedPictures pictures_;
+    native::ThreadedPictures pictures_;
     eng::RenderFront front_;
     SDL_Rect viewport_{0, 0, 0, 0};
     std::vector<std::uint8_t> apart_; // the frame, for a surface pixman does not draw

@@ -1,12 +1,16 @@
 // Every native renderer driver draws the one table of draw cases as the software
-// canvas draws it, trimmed and whole, within the window test's tolerances: SDL's
-// software renderer on a surface, and SDL's OpenGL renderer on an X server of its own.
+// canvas draws it, trimmed and whole, within the window test's tolerances: pixman into
+// a buffer of the window's kind, SDL's software renderer on a surface, and SDL's OpenGL
+// renderer on an X server of its own.
 
 #include "app/AppDelegate.h"
 #include "backends/headless/SoftwareCanvas.h"
 #include "backends/native/NativeServices.h"
+#include "backends/sdl/PixmanDriver.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "engine/Engine.h"
+#include "engine/PictureSource.h"
+#include "engine/RenderFront.h"
 #include "support/DrawCases.h"
 #include "support/RunCommand.h"
 
@@ -131,6 +135,21 @@ class DriverTable : public testing::Test {
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::SoftwareCanvas> canvas_;
 };
+
+TEST_F(DriverTable, PixmanDrawsAsTheCanvas) {
+    runTable("pixman", [&](const eng::DrawList& list, bool trimming) {
+        std::vector<std::uint8_t> xrgb(static_cast<std::size_t>(kW) * kH * 4);
+        sdl::PixmanDriver driver;
+        driver.setTarget(xrgb.data(), kW, kH, static_cast<std::size_t>(kW) * 4);
+        eng::DecodedPictures pictures(engine_->textures());
+        eng::RenderFront front(driver, pictures, app::kDesignSize, sdl::SdlRenderer::kTextureBudget);
+        front.setTrimming(trimming);
+        front.render(list);
+        eng::Bitmap rgba;
+        EXPECT_TRUE(driver.readPixels(rgba));
+        return rgb(rgba.rgba.data());
+    });
+}
 
 TEST_F(DriverTable, SdlSoftwareRendererDrawsAsTheCanvas) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
