@@ -70,9 +70,9 @@ struct Window {
 
 // The processor draws the window itself when the GL would be drawn by it anyway:
 // pixman into the window's surface (SurfaceRenderer.h), a fraction of the time a
-// software GL takes and none of its memory, and a third of SDL's own software
-// renderer's in the dress-up. SDL_RENDER_DRIVER, when the player sets it, decides
-// instead ("software": SDL's own).
+// software GL takes and none of its memory; drawing the dress-up it takes a quarter of
+// the time SDL's own software renderer does (bench/window_compositors_bench.cpp).
+// SDL_RENDER_DRIVER, when the player sets it, decides instead ("software": SDL's own).
 bool drawInSoftware() {
     if (SDL_getenv("SDL_RENDER_DRIVER")) return false;
     std::optional<std::string> gl = probeGlRenderer();
