@@ -11,6 +11,18 @@ Uint8 byte(float v) {
     return static_cast<Uint8>(std::lround(v * 255));
 }
 
+bool whole(float v) {
+    return std::fabs(v - std::round(v)) < 1e-3f;
+}
+
+// Texels land one to a pixel, each on a pixel: filtering would cost and change nothing.
+bool oneToOne(const eng::TexturedQuad& q, int tw, int th) {
+    const eng::QuadCorner &tl = q.corners[0], &tr = q.corners[1], &bl = q.corners[3];
+    return tr.y == tl.y && bl.x == tl.x && std::fabs(tr.x - tl.x - (tr.u - tl.u) * tw) < 1e-3f &&
+           std::fabs(bl.y - tl.y - (bl.v - tl.v) * th) < 1e-3f && whole(tl.x) && whole(tl.y) &&
+           whole(tl.u * tw) && whole(tl.v * th);
+}
+
 } // namespace
 
 SdlDriver::SdlDriver(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -112,6 +124,9 @@ bool SdlDriver::copy(SDL_Texture* t, const eng::TexturedQuad& q) {
     auto snap = [](double v) { return static_cast<float>(std::round(v * 4096) / 4096); };
     const float cx = tl.x + (rx + dx) / 2, cy = tl.y + (ry + dy) / 2;
     const SDL_FRect dst{snap(cx - w / 2), snap(cy - h / 2), snap(w), snap(h)};
+    // SDL's software renderer filters a turned copy on a grid of its own, which shows
+    // where a picture is cut to its box: turned copies take the nearest texel.
+    SDL_SetTextureScaleMode(t, angle != 0 ? SDL_ScaleModeNearest : scaleMode_);
     SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     return true;
 }
@@ -133,6 +148,13 @@ void SdlDriver::draw(const eng::DrawBatch& batch) {
     SDL_SetTextureBlendMode(t, batch.blend == eng::Blend::Add      ? SDL_BLENDMODE_ADD
                                : batch.blend == eng::Blend::Opaque ? SDL_BLENDMODE_NONE
                                                                    : SDL_BLENDMODE_BLEND);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    // Filtered as every other driver filters, unless no texel needs it.
+    bool exact = true;
+    for (std::size_t i = 0; i < batch.count && exact; ++i) exact = oneToOne(batch.quads[i], tw, th);
+    scaleMode_ = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_SetTextureScaleMode(t, scaleMode_);
     vertices_.clear();
     indices_.clear();
     for (std::size_t i = 0; i < batch.count; ++i) {

@@ -38,6 +38,7 @@ class SdlDriver : public eng::RenderDriver {
     std::vector<eng::TextureId> free_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    SDL_ScaleMode scaleMode_ = SDL_ScaleModeLinear; // the batch's
 };
 
 } // namespace sdl
