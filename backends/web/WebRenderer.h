@@ -33,6 +33,8 @@ class WebRenderer : public eng::PictureHost {
     bool render(const eng::DrawList& list, int width, int height);
     // Starts the browser's decoding; a few run at once, between frames.
     void prepare(const std::string& picture) override { front_.prepare(picture); }
+    // Whole pictures, always blended, as before trimming (for comparisons).
+    void setTrimming(bool on) { front_.setTrimming(on); }
     // The last frame drawn, rows top to bottom; within the frame that drew it.
     bool readPixels(eng::Bitmap& out) { return driver_.readPixels(out); }
 
