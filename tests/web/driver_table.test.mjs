@@ -89,6 +89,20 @@ test('the WebGL driver draws the draw cases as the software canvas does', async 
     return out;
   }, count);
 
+  // A picture the browser cannot decode, and one not there: the frame is drawn without
+  // them (never waits for them), each said once however often it is drawn.
+  const unloadable = await page.evaluate(async () => {
+    let tries = 0;
+    while (!Module._draw_cases_draw(-2, 1) && ++tries < 500) await new Promise((r) => setTimeout(r, 10));
+    for (let i = 0; i < 5; ++i) Module._draw_cases_draw(-2, 1);
+    return tries < 500;
+  });
+  assert.ok(unloadable, 'the frame with pictures that cannot be had is drawn');
+  const said = errors.splice(0);
+  assert.equal(said.filter((l) => /^makeover: broken picture broken\.png: /.test(l)).length, 1, said.join('\n'));
+  assert.equal(said.filter((l) => /^makeover: missing picture missing\.png: /.test(l)).length, 1, said.join('\n'));
+  assert.equal(said.length, 2, said.join('\n'));
+
   for (const r of results) {
     const what = `${names[r.i]}, ${r.trimming ? 'trimmed' : 'whole'}: ${JSON.stringify(r)}`;
     console.log(`figure: WebGL against the canvas, ${what}`);

@@ -11,9 +11,11 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,7 +26,10 @@ constexpr const char* kPictures = "/cases";
 std::unique_ptr<eng::Engine> engine;
 std::vector<testsupport::DrawCase> cases;
 std::unique_ptr<web::WebRenderer> renderer;
-int drawing = -2; // the case the renderer draws (-1: the background alone)
+// Case -1: the background alone; -2: a picture the browser cannot decode and one
+// that is not there, over it.
+constexpr int kBackground = -1, kUnloadable = -2;
+int drawing = -3; // the case the renderer draws
 bool trimmed = false;
 
 } // namespace
@@ -41,11 +46,11 @@ EMSCRIPTEN_KEEPALIVE const char* draw_cases_name(int i) {
     return i >= 0 && i < draw_cases_count() ? cases[i].name.c_str() : "";
 }
 
-// Case `i` (-1: its background alone), trimmed or whole, drawn by a renderer of its
-// own: 1 once every picture in it was drawn, its pixels (RGBA, rows top first) handed
-// to the page as window.drawCaseFrame; 0 while the browser still decodes.
+// Case `i` (or kBackground, kUnloadable), trimmed or whole, drawn by a renderer of
+// its own: 1 once every picture in it was drawn, its pixels (RGBA, rows top first)
+// handed to the page as window.drawCaseFrame; 0 while the browser still decodes.
 EMSCRIPTEN_KEEPALIVE int draw_cases_draw(int i, int trimming) {
-    if (!engine || i < -1 || i >= draw_cases_count()) return 0;
+    if (!engine || i < kUnloadable || i >= draw_cases_count()) return 0;
     if (i != drawing || (trimming != 0) != trimmed || !renderer) {
         renderer.reset();
         renderer = std::make_unique<web::WebRenderer>(engine->assets(), kDesign);
@@ -53,9 +58,15 @@ EMSCRIPTEN_KEEPALIVE int draw_cases_draw(int i, int trimming) {
         drawing = i;
         trimmed = trimming != 0;
     }
-    eng::DrawList background;
-    if (i < 0) background.quads.push_back(cases.front().list.quads.front());
-    if (!renderer->render(i < 0 ? background : cases[i].list, static_cast<int>(kDesign.width),
+    eng::DrawList other;
+    if (i <= kBackground) other.quads.push_back(cases.front().list.quads.front());
+    if (i == kUnloadable)
+        for (const char* name : {"broken.png", "missing.png"}) {
+            eng::DrawQuad q = other.quads.front();
+            q.picture = name;
+            other.quads.push_back(q);
+        }
+    if (!renderer->render(i <= kBackground ? other : cases[i].list, static_cast<int>(kDesign.width),
                           static_cast<int>(kDesign.height)))
         return 0;
     eng::Bitmap frame;
@@ -67,7 +78,13 @@ EMSCRIPTEN_KEEPALIVE int draw_cases_draw(int i, int trimming) {
 
 int main() {
     std::filesystem::create_directories(kPictures);
-    if (!testsupport::writeDrawCasePictures(kPictures)) {
+    // A PNG's signature, then nothing a decoder can use.
+    std::FILE* broken = std::fopen((std::string(kPictures) + "/broken.png").c_str(), "wb");
+    if (broken) {
+        std::fputs("\x89PNG\r\n\x1a\n not a picture", broken);
+        std::fclose(broken);
+    }
+    if (!broken || !testsupport::writeDrawCasePictures(kPictures)) {
         std::cerr << "draw cases: the pictures cannot be written\n";
         return 1;
     }
