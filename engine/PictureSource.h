@@ -35,6 +35,10 @@ class DecodedPictures : public PictureSource {
   public:
     explicit DecodedPictures(TextureCache& textures) : textures_(textures) {}
     Load load(const std::string& picture, RenderDriver& driver, bool trimming, bool now) override;
+    // Decoded pixels, already cut to their box, into a texture of `driver`; a texture
+    // the driver cannot make is told through the assets.
+    static Load upload(const std::string& picture, const Bitmap& pixels, const PictureTrim& trim,
+                       RenderDriver& driver, TextureCache& textures);
 
   private:
     TextureCache& textures_;

@@ -26,15 +26,20 @@ bool finite(const DrawQuad& q) {
 
 PictureSource::Load DecodedPictures::load(const std::string& name, RenderDriver& driver, bool trimming,
                                           bool) {
-    Load out;
     Bitmap pixels;
-    if (!textures_.decode(name, pixels)) return out;
-    out.state = State::Ready;
-    out.trim = PictureTrim::keepBox(pixels, trimming);
-    if (out.trim.empty()) return out;
+    if (!textures_.decode(name, pixels)) return {};
+    const PictureTrim trim = PictureTrim::keepBox(pixels, trimming);
+    return upload(name, pixels, trim, driver, textures_);
+}
+
+PictureSource::Load DecodedPictures::upload(const std::string& name, const Bitmap& pixels,
+                                            const PictureTrim& trim, RenderDriver& driver,
+                                            TextureCache& textures) {
+    Load out{State::Ready, 0, trim};
+    if (trim.empty()) return out;
     out.texture = driver.makeTexture(pixels.rgba.data(), pixels.width, pixels.height);
     if (!out.texture) {
-        textures_.assets().reportProblem(name, "broken picture", "the renderer cannot make its texture");
+        textures.assets().reportProblem(name, "broken picture", "the renderer cannot make its texture");
         out.state = State::Failed;
     }
     return out;

@@ -36,7 +36,12 @@ bool TextureCache::decode(const std::string& picture, Bitmap& out) {
     PictureInfo info;
     if (picture.empty() || !read(picture, bytes, info)) return false;
     std::string why;
-    if (!decoder_.decode(bytes, info, out, why)) {
+    const bool ok = decoder_.decode(bytes, info, out, why);
+    return decoded(picture, ok, why);
+}
+
+bool TextureCache::decoded(const std::string& picture, bool ok, const std::string& why) {
+    if (!ok) {
         assets_.reportProblem(picture, "broken picture", why);
         return false;
     }

@@ -182,7 +182,8 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
         eng::Engine engine(ec);
         eng::Director& director = engine.director();
         director.setCaptionsShown(config.captions);
-        SdlRenderer renderer(w.renderer, engine.textures(), hooks.designSize);
+        SdlRenderer renderer(w.renderer, engine.textures(), hooks.designSize,
+                             SdlRenderer::Decoding::OnAThread);
         renderer.setTrimming(!config.wholePictures);
         PackWatcher watcher(engine, renderer, audio, config.assetsDir, config.watch);
         // Before a frame is built: the pack's changes read, the mouse told to the inspector.

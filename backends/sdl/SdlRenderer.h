@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backends/native/ThreadedPictures.h"
 #include "backends/sdl/SdlDriver.h"
 #include "engine/PicturePreloader.h"
 #include "engine/PictureSource.h"
@@ -7,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 namespace eng {
@@ -16,15 +18,19 @@ class TextureCache;
 namespace sdl {
 
 // The engine's drawing list on an SDL renderer: the renderer front over the SDL
-// driver, with pictures decoded by the engine's TextureCache.
+// driver, with pictures decoded by the engine's TextureCache, where the frame is drawn
+// or, for the window, on a thread of their own.
 class SdlRenderer : public eng::PictureHost {
   public:
     // Past it the pictures of scenes gone go; the scene on screen keeps all of its own
     // whatever they come to (the photo's, every one it can show prepared: 31 MiB).
     static constexpr std::size_t kTextureBudget = 24u << 20;
 
+    enum class Decoding { Here, OnAThread };
+
     // `design`: the game's design area, stretched over the renderer's output.
-    SdlRenderer(SDL_Renderer* renderer, eng::TextureCache& textures, eng::Size design);
+    SdlRenderer(SDL_Renderer* renderer, eng::TextureCache& textures, eng::Size design,
+                Decoding decoding = Decoding::Here);
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
@@ -38,7 +44,7 @@ class SdlRenderer : public eng::PictureHost {
 
   private:
     SdlDriver driver_;
-    eng::DecodedPictures pictures_;
+    std::unique_ptr<eng::PictureSource> pictures_;
     eng::RenderFront front_;
 };
 
