@@ -2,14 +2,11 @@
 
 #include "backends/web/WebRenderer.h"
 
-#include <GLES2/gl2.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 extern "C" {
-// Offers the picture (rgba rows bottom first, w x h) made the design's size; returns the
+// Offers the picture (rgba rows top first, w x h) made the design's size; returns the
 // file's name (malloc'd).
 char* makeover_picture_keep(const std::uint8_t* rgba, int width, int height, int designWidth,
                             int designHeight);
@@ -23,10 +20,13 @@ bool WebPictureSaver::save(const eng::DrawList& list, std::string& said) {
         return false;
     }
     renderer_->render(list, width_, height_);
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * height_ * 4);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    char* name = makeover_picture_keep(pixels.data(), width_, height_, static_cast<int>(design_.width),
-                                       static_cast<int>(design_.height));
+    eng::Bitmap pixels;
+    if (!renderer_->readPixels(pixels)) {
+        said = "Could not save the picture";
+        return false;
+    }
+    char* name = makeover_picture_keep(pixels.rgba.data(), pixels.width, pixels.height,
+                                       static_cast<int>(design_.width), static_cast<int>(design_.height));
     if (!name) {
         said = "Could not save the picture";
         return false;

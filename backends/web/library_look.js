@@ -12,10 +12,7 @@ mergeInto(LibraryManager.library, {
       read.width = width;
       read.height = height;
       var image = read.getContext('2d').createImageData(width, height);
-      // GL rows run from the bottom.
-      var row = width * 4;
-      for (var y = 0; y < height; ++y)
-        image.data.set(HEAPU8.subarray(ptr + (height - 1 - y) * row, ptr + (height - y) * row), y * row);
+      image.data.set(HEAPU8.subarray(ptr, ptr + width * height * 4));
       read.getContext('2d').putImageData(image, 0, 0);
       var out = document.createElement('canvas');
       out.width = designWidth;

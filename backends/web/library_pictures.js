@@ -42,8 +42,9 @@ mergeInto(LibraryManager.library, {
       return handle;
     }
     MakeoverPictures.decoding++;
-    // As stored: no colour management, and alpha kept apart until the upload.
-    createImageBitmap(new Blob([bytes]), {premultiplyAlpha: 'none', colorSpaceConversion: 'none'})
+    // As stored, no colour management, premultiplied as the renderer blends: WebGL
+    // uploads an ImageBitmap as it is, whatever UNPACK_PREMULTIPLY_ALPHA_WEBGL says.
+    createImageBitmap(new Blob([bytes]), {premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none'})
         .then(function(bitmap) {
           item.bitmap = bitmap;
           item.width = bitmap.width;
@@ -82,9 +83,9 @@ mergeInto(LibraryManager.library, {
     return ptr;
   },
 
-  // Copies the decoded picture's pixels (RGBA, straight alpha, row 0 at the top) to
-  // ptr, width x height x 4 bytes, through a 2D canvas. Only the alpha is read from
-  // them (the canvas keeps colours premultiplied); 0 when there are none to give.
+  // Copies the decoded picture's pixels (RGBA, row 0 at the top) to ptr, width x
+  // height x 4 bytes, through a 2D canvas. Only the alpha is read from them (the
+  // colours come premultiplied and back again); 0 when there are none to give.
   makeover_picture_pixels__deps: ['$MakeoverPictures'],
   makeover_picture_pixels: function(handle, ptr) {
     var item = MakeoverPictures.items[handle];
@@ -118,7 +119,7 @@ mergeInto(LibraryManager.library, {
     item.bitmap = null;
     item.state = 0;
     MakeoverPictures.decoding++;
-    createImageBitmap(whole, x, y, w, h, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'})
+    createImageBitmap(whole, x, y, w, h, {premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none'})
         .then(function(box) {
           item.bitmap = box;
           item.width = w;
@@ -135,13 +136,15 @@ mergeInto(LibraryManager.library, {
         });
   },
 
-  // Fills the bound 2D texture with the decoded picture, premultiplied as the
-  // renderer blends, then lets the decoded copy go.
+  // Fills the bound 2D texture with the decoded picture (premultiplied when decoded),
+  // then lets the decoded copy go.
   makeover_picture_upload__deps: ['$MakeoverPictures', '$GL'],
   makeover_picture_upload: function(handle) {
     var item = MakeoverPictures.items[handle];
     if (!item || !item.bitmap) return 0;
-    GLctx.pixelStorei(0x9241 /* UNPACK_PREMULTIPLY_ALPHA_WEBGL */, true);
+    // Both ignored for an ImageBitmap by the letter of WebGL; a browser that heeds them
+    // then takes it as it is too.
+    GLctx.pixelStorei(0x9241 /* UNPACK_PREMULTIPLY_ALPHA_WEBGL */, false);
     GLctx.pixelStorei(0x9243 /* UNPACK_COLORSPACE_CONVERSION_WEBGL */, 0);
     GLctx.texImage2D(0x0DE1 /* TEXTURE_2D */, 0, 0x1908 /* RGBA */, 0x1908, 0x1401 /* UNSIGNED_BYTE */, item.bitmap);
     item.bitmap.close();
