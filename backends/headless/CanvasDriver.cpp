@@ -279,7 +279,7 @@ void CanvasDriver::drawQuad(const Texture& tex, const TexturedQuad& q, bool addi
     const float alpha = q.tint.a;
     const float tint[3] = {q.tint.r * alpha, q.tint.g * alpha, q.tint.b * alpha};
     const bool bgra = order_ == Order::Bgra;
-    const u16 m[4] = {
+    u16 m[4] = {
         static_cast<u16>(std::lround(tint[bgra ? 2 : 0] * 256)), static_cast<u16>(std::lround(tint[1] * 256)),
         static_cast<u16>(std::lround(tint[bgra ? 0 : 2] * 256)), static_cast<u16>(std::lround(alpha * 256))};
     if (m[3] == 0) return; // nothing shows: every channel's multiplier is as small
@@ -333,8 +333,21 @@ void CanvasDriver::drawQuad(const Texture& tex, const TexturedQuad& q, bool addi
 
     const u8* texels = tex.texels.data();
     const std::size_t stride = static_cast<std::size_t>(tex.width) * 4;
-    const bool plain = m[0] == 256 && m[1] == 256 && m[2] == 256 && m[3] == 256;
     const bool solid = tex.width == 1 && tex.height == 1; // one texel: every sample is it
+    u8 tinted[4];
+    if (solid) {
+        // Tinted once, as a product of the texel and the tint; the opacity rounded as
+        // the share of what is below that still shows (the fade's black at 0.25 keeps
+        // 191 of 255), no colour above it (premultiplied), then drawn as it is.
+        tinted[3] = static_cast<u8>(texels[3] - std::lround(texels[3] * (1 - alpha)));
+        if (tinted[3] == 0) return;
+        const float k[3] = {tint[bgra ? 2 : 0], tint[1], tint[bgra ? 0 : 2]};
+        for (int c = 0; c < 3; ++c)
+            tinted[c] = static_cast<u8>(std::min<long>(std::lround(texels[c] * k[c]), tinted[3]));
+        texels = tinted;
+        m[0] = m[1] = m[2] = m[3] = 256;
+    }
+    const bool plain = m[0] == 256 && m[1] == 256 && m[2] == 256 && m[3] == 256;
     // Square to the frame: texel x depends on pixel x alone, texel y on pixel y.
     const bool square = sux * ic + suy * id == 0 && tvx * ia + tvy * ib == 0;
     const bool runs = !tex.runs.rows.empty();
