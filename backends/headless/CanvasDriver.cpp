@@ -211,7 +211,7 @@ void CanvasDriver::resize(int width, int height) {
 }
 
 TextureId CanvasDriver::makeTexture(const std::uint8_t* rgba, int width, int height) {
-    if (!rgba || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return 0;
+    if (!rgba || width <= 0 || height <= 0) return 0;
     auto tex = std::make_unique<Texture>();
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     tex->width = width, tex->height = height;

@@ -27,8 +27,9 @@ class CanvasDriver : public RenderDriver {
     CanvasDriver(const CanvasDriver&) = delete;
     CanvasDriver& operator=(const CanvasDriver&) = delete;
 
-    // The frame the next frame draws into: width x height pixels in the driver's order,
-    // rows `pitch` bytes apart.
+    // What the frames draw into, and readPixels() reads, until another is set:
+    // width x height pixels in the driver's order, rows `pitch` bytes apart; null for
+    // none (nothing is drawn).
     void setTarget(std::uint8_t* frame, std::size_t pitch);
     // Another size; textures stay (they are in the same order).
     void resize(int width, int height);
