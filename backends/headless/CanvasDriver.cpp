@@ -215,9 +215,9 @@ TextureId CanvasDriver::makeTexture(const std::uint8_t* rgba, int width, int hei
     auto tex = std::make_unique<Texture>();
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     tex->width = width, tex->height = height;
-    tex->texels.resize(n * 4);
-    premultiply(tex->texels.data(), rgba, n, order_ == Order::Bgra);
-    tex->runs.build(tex->texels.data(), width, height);
+    tex->texels = std::make_unique_for_overwrite<std::uint8_t[]>(n * 4);
+    premultiply(tex->texels.get(), rgba, n, order_ == Order::Bgra);
+    tex->runs.build(tex->texels.get(), width, height);
     if (!free_.empty()) {
         const TextureId id = free_.back();
         free_.pop_back();
@@ -331,7 +331,7 @@ void CanvasDriver::drawQuad(const Texture& tex, const TexturedQuad& q, bool addi
     const std::int64_t fx0 = std::int64_t(cx0) << 16, fx1 = std::int64_t(cx1) << 16;
     const std::int64_t fy0 = std::int64_t(cy0) << 16, fy1 = std::int64_t(cy1) << 16;
 
-    const u8* texels = tex.texels.data();
+    const u8* texels = tex.texels.get();
     const std::size_t stride = static_cast<std::size_t>(tex.width) * 4;
     const bool solid = tex.width == 1 && tex.height == 1; // one texel: every sample is it
     u8 tinted[4];

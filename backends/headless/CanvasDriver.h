@@ -61,7 +61,9 @@ class CanvasDriver : public RenderDriver {
     struct Texture {
         int width = 0;
         int height = 0;
-        std::vector<std::uint8_t> texels; // premultiplied, in the frame's order, row 0 at the top
+        // Premultiplied, in the frame's order, row 0 at the top (written whole when made,
+        // so never cleared first).
+        std::unique_ptr<std::uint8_t[]> texels;
         Runs runs;
     };
 
