@@ -69,13 +69,13 @@ inline u32 load32(const u8* p) {
     return v;
 }
 
-// Straight alpha to premultiplied, red and blue swapped for BGRA.
-void premultiply(u8* out, const u8* p, std::size_t pixels, bool swap) {
-    for (std::size_t i = 0; i < pixels; ++i, p += 4, out += 4) {
+// Straight alpha to premultiplied, in place, red and blue swapped for BGRA.
+void premultiply(u8* p, std::size_t pixels, bool swap) {
+    for (std::size_t i = 0; i < pixels; ++i, p += 4) {
         const u32 a = p[3];
         const u8 r = static_cast<u8>(div255(p[0] * a)), g = static_cast<u8>(div255(p[1] * a)),
                  b = static_cast<u8>(div255(p[2] * a));
-        out[0] = swap ? b : r, out[1] = g, out[2] = swap ? r : b, out[3] = static_cast<u8>(a);
+        p[0] = swap ? b : r, p[1] = g, p[2] = swap ? r : b;
     }
 }
 
@@ -213,11 +213,26 @@ void CanvasDriver::resize(int width, int height) {
 TextureId CanvasDriver::makeTexture(const std::uint8_t* rgba, int width, int height) {
     if (!rgba || width <= 0 || height <= 0) return 0;
     auto tex = std::make_unique<Texture>();
-    const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     tex->width = width, tex->height = height;
-    tex->texels = std::make_unique_for_overwrite<std::uint8_t[]>(n * 4);
-    premultiply(tex->texels.get(), rgba, n, order_ == Order::Bgra);
-    tex->runs.build(tex->texels.get(), width, height);
+    tex->texels.assign(rgba, rgba + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    return add(std::move(tex));
+}
+
+TextureId CanvasDriver::adoptTexture(Bitmap& pixels) {
+    const std::size_t n = static_cast<std::size_t>(std::max(pixels.width, 0)) * std::max(pixels.height, 0);
+    if (n == 0 || pixels.rgba.size() < n * 4) return 0;
+    auto tex = std::make_unique<Texture>();
+    tex->width = pixels.width, tex->height = pixels.height;
+    tex->texels = std::move(pixels.rgba);
+    tex->texels.resize(n * 4);
+    pixels = Bitmap{};
+    return add(std::move(tex));
+}
+
+TextureId CanvasDriver::add(std::unique_ptr<Texture> tex) {
+    premultiply(tex->texels.data(), static_cast<std::size_t>(tex->width) * tex->height,
+                order_ == Order::Bgra);
+    tex->runs.build(tex->texels.data(), tex->width, tex->height);
     if (!free_.empty()) {
         const TextureId id = free_.back();
         free_.pop_back();
@@ -331,7 +346,7 @@ void CanvasDriver::drawQuad(const Texture& tex, const TexturedQuad& q, bool addi
     const std::int64_t fx0 = std::int64_t(cx0) << 16, fx1 = std::int64_t(cx1) << 16;
     const std::int64_t fy0 = std::int64_t(cy0) << 16, fy1 = std::int64_t(cy1) << 16;
 
-    const u8* texels = tex.texels.get();
+    const u8* texels = tex.texels.data();
     const std::size_t stride = static_cast<std::size_t>(tex.width) * 4;
     const bool solid = tex.width == 1 && tex.height == 1; // one texel: every sample is it
     u8 tinted[4];

@@ -38,6 +38,8 @@ class CanvasDriver : public RenderDriver {
     Order order() const { return order_; }
 
     TextureId makeTexture(const std::uint8_t* rgba, int width, int height) override;
+    // Premultiplied where they are: a decoded picture is not copied.
+    TextureId adoptTexture(Bitmap& pixels) override;
     void freeTexture(TextureId texture) override;
     Size beginFrame() override;
     void draw(const DrawBatch& batch) override;
@@ -61,12 +63,12 @@ class CanvasDriver : public RenderDriver {
     struct Texture {
         int width = 0;
         int height = 0;
-        // Premultiplied, in the frame's order, row 0 at the top (written whole when made,
-        // so never cleared first).
-        std::unique_ptr<std::uint8_t[]> texels;
+        std::vector<std::uint8_t> texels; // premultiplied, in the frame's order, row 0 at the top
         Runs runs;
     };
 
+    // `tex` with its texels straight, made ready and numbered.
+    TextureId add(std::unique_ptr<Texture> tex);
     void drawQuad(const Texture& tex, const TexturedQuad& q, bool additive);
     void clearRow(int y);
 
