@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,12 @@ TEST(CanvasDriver, DrawsQuadsByTheirCornersAndReadsTheFrameBackInEitherOrder) {
         // Each texel over 2 x 2 pixels from (2, 1); the rest of the frame black.
         f.draw(t, {over(2, 1, 4, 4)});
         const Bitmap b = f.read();
+        // A decoded picture taken over draws as one copied.
+        Bitmap decoded{2, 2, std::vector<std::uint8_t>(std::begin(kQuadrants), std::end(kQuadrants))};
+        const TextureId kept = f.driver.adoptTexture(decoded);
+        ASSERT_NE(kept, 0u);
+        f.draw(kept, {over(2, 1, 4, 4)});
+        EXPECT_EQ(f.read().rgba, b.rgba) << what;
         EXPECT_EQ(at(b, 2, 1), (Rgba{128, 0, 0, 255})) << what << ": half red over black";
         EXPECT_EQ(at(b, 5, 1), (Rgba{0, 255, 0, 255})) << what;
         EXPECT_EQ(at(b, 2, 4), (Rgba{0, 0, 255, 255})) << what;
