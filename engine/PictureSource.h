@@ -35,9 +35,9 @@ class DecodedPictures : public PictureSource {
   public:
     explicit DecodedPictures(TextureCache& textures) : textures_(textures) {}
     Load load(const std::string& picture, RenderDriver& driver, bool trimming, bool now) override;
-    // Decoded pixels, already cut to their box, into a texture of `driver`; a texture
-    // the driver cannot make is told through the assets.
-    static Load upload(const std::string& picture, const Bitmap& pixels, const PictureTrim& trim,
+    // Decoded pixels, already cut to their box, into a texture of `driver`, which may
+    // take them over; a texture the driver cannot make is told through the assets.
+    static Load upload(const std::string& picture, Bitmap& pixels, const PictureTrim& trim,
                        RenderDriver& driver, TextureCache& textures);
 
   private:

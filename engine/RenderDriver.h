@@ -49,6 +49,11 @@ class RenderDriver {
     // A texture of width x height pixels, RGBA with straight alpha, rows top to bottom.
     // 0 when it cannot be made.
     virtual TextureId makeTexture(const std::uint8_t* rgba, int width, int height) = 0;
+    // The same from decoded pixels no one needs after: a driver that keeps its textures
+    // in memory may take them over (and change them) rather than copy them.
+    virtual TextureId adoptTexture(Bitmap& pixels) {
+        return makeTexture(pixels.rgba.data(), pixels.width, pixels.height);
+    }
     virtual void freeTexture(TextureId texture) = 0;
     // A frame begins, black, on a target of the returned size in pixels.
     virtual Size beginFrame() = 0;

@@ -32,12 +32,11 @@ PictureSource::Load DecodedPictures::load(const std::string& name, RenderDriver&
     return upload(name, pixels, trim, driver, textures_);
 }
 
-PictureSource::Load DecodedPictures::upload(const std::string& name, const Bitmap& pixels,
-                                            const PictureTrim& trim, RenderDriver& driver,
-                                            TextureCache& textures) {
+PictureSource::Load DecodedPictures::upload(const std::string& name, Bitmap& pixels, const PictureTrim& trim,
+                                            RenderDriver& driver, TextureCache& textures) {
     Load out{State::Ready, 0, trim};
     if (trim.empty()) return out;
-    out.texture = driver.makeTexture(pixels.rgba.data(), pixels.width, pixels.height);
+    out.texture = driver.adoptTexture(pixels);
     if (!out.texture) {
         textures.assets().reportProblem(name, "broken picture", "the renderer cannot make its texture");
         out.state = State::Failed;

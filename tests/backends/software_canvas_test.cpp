@@ -212,7 +212,10 @@ TEST_F(SoftwareCanvasTest, AffineTransformsPlaceEachCornerOfThePicture) {
     }
 }
 
-TEST_F(SoftwareCanvasTest, TrimmedPicturesDrawExactlyAsTheWholePicture) {
+// The box is cut from the quad by the renderer front, whose corners are floats rounded
+// apart from the whole quad's: where those roundings meet a step of the 8-bit filter
+// weights (turned or scaled down), a channel may land one level away, nowhere more.
+TEST_F(SoftwareCanvasTest, TrimmedPicturesDrawAsTheWholePictureWithinALevel) {
     struct Case {
         std::string what;
         Affine transform;
@@ -257,13 +260,17 @@ TEST_F(SoftwareCanvasTest, TrimmedPicturesDrawExactlyAsTheWholePicture) {
                 DrawList list{{fill(kScreen, {0.2f, 0.5f, 0.7f, 1}), q}};
                 whole.render(list);
                 trimmed.render(list);
-                long differ = 0, drawn = 0;
+                long nearly = 0, differ = 0, drawn = 0;
                 for (std::size_t i = 0; i < whole.pixels().size(); i += 4) {
                     if (whole.pixels()[i] != 51 || whole.pixels()[i + 1] != 128) ++drawn;
-                    for (int ch = 0; ch < 3; ++ch)
-                        if (whole.pixels()[i + ch] != trimmed.pixels()[i + ch]) ++differ;
+                    for (int ch = 0; ch < 3; ++ch) {
+                        const int d = std::abs(whole.pixels()[i + ch] - trimmed.pixels()[i + ch]);
+                        nearly += d == 1;
+                        differ += d > 1;
+                    }
                 }
                 EXPECT_EQ(differ, 0) << picture << ", " << k.what << ", " << side;
+                EXPECT_LE(nearly, 3 + drawn / 100) << picture << ", " << k.what << ", " << side;
                 EXPECT_GT(drawn, 4) << picture << ", " << k.what << ", " << side;
             }
     EXPECT_LT(trimmed.pictureBytes(), whole.pictureBytes() / 3);

@@ -161,11 +161,13 @@ TEST_F(DriverTable, SdlSoftwareRendererDrawsAsTheCanvas) {
     SDL_FreeSurface(surface);
 }
 
-// The GL needs a display: without one the test runs itself again on a server of its own.
+// The GL needs a display: without one the test runs itself again on a server of its own
+// (X and GL libraries leave allocations behind at exit that are not ours to free).
 TEST_F(DriverTable, SdlOpenGlRendererDrawsAsTheCanvas) {
     if (!std::getenv("DISPLAY")) {
         const testsupport::CommandResult r = testsupport::runCommand(
-            std::string(MAKEOVER_TESTS_DIR) + "/desktop/on_display.sh /proc/" + std::to_string(getpid()) +
+            "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 " + std::string(MAKEOVER_TESTS_DIR) +
+            "/desktop/on_display.sh /proc/" + std::to_string(getpid()) +
             "/exe --gtest_filter=DriverTable.SdlOpenGlRendererDrawsAsTheCanvas");
         EXPECT_EQ(r.status, 0) << r.output;
         return;
