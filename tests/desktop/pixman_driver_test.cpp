@@ -191,10 +191,11 @@ TEST_F(PixmanDriverTest, DrawsWhatTheCanvasDraws) {
         const Frame drawn = pixman(list), expected = canvas(list);
         const Difference d = compare(drawn, expected);
         // Rounding apart: a level or two (pixman filters in steps of 1/128, the canvas
-        // 1/256); on a turned edge a pixel here and there falls on the other side (its
-        // corners are floats here, doubles there).
+        // 1/256); where an edge lies on pixel centres, as a large quad's scaled edges do,
+        // a pixel here and there falls on the other side of it (both take float corners,
+        // each does its own arithmetic from them).
         EXPECT_LT(d.mean, 0.25) << k.what;
-        EXPECT_LE(d.off, 8) << k.what;
+        EXPECT_LE(d.off, 16) << k.what;
         EXPECT_NE(drawn, pixman({{list.quads[0]}})) << k.what << ": nothing drawn";
     }
 }
