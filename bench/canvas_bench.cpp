@@ -2,7 +2,7 @@
 // drawn by the processor: the same scenes and frames as sdl_render_bench.cpp draws with
 // SDL's software renderer, in the window's byte order (BGRA), pictures trimmed.
 
-#include "backends/headless/SoftwareCanvas.h"
+#include "backends/native/SoftwareCanvas.h"
 #include "bench/BenchEngine.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"

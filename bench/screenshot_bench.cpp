@@ -4,7 +4,7 @@
 // once was or as the canvas writes it; and the canvas's PNG alone.
 
 #include "app/AppDelegate.h"
-#include "backends/headless/SoftwareCanvas.h"
+#include "backends/native/SoftwareCanvas.h"
 #include "bench/BenchEngine.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"

@@ -7,7 +7,7 @@
 // the share of pixels off by more than 64 in some channel.
 
 #include "app/AppDelegate.h"
-#include "backends/headless/SoftwareCanvas.h"
+#include "backends/native/SoftwareCanvas.h"
 #include "backends/sdl/PixmanDriver.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "bench/BenchEngine.h"

@@ -1,7 +1,7 @@
 #include "backends/headless/HeadlessGame.h"
 
-#include "backends/headless/PictureFolder.h"
-#include "backends/headless/SoftwareCanvas.h"
+#include "backends/native/PictureFolder.h"
+#include "backends/native/SoftwareCanvas.h"
 #include "backends/native/NativeServices.h"
 #include "backends/native/SqliteStore.h"
 #include "engine/Director.h"

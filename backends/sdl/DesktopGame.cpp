@@ -5,7 +5,7 @@
 #include "automation/Script.h"
 #include "automation/SessionRecorder.h"
 #include "automation/StateDump.h"
-#include "backends/headless/PictureFolder.h"
+#include "backends/native/PictureFolder.h"
 #include "backends/native/DataPath.h"
 #include "backends/native/NativeServices.h"
 #include "backends/native/SqliteStore.h"

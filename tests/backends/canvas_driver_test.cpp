@@ -1,7 +1,7 @@
 // The canvas's driver on its own, as the renderer front uses it: textures made, freed
 // and made again, quads given by their corners, the frame read back.
 
-#include "backends/headless/CanvasDriver.h"
+#include "backends/native/CanvasDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/AppDelegate.h"
-#include "backends/headless/SoftwareCanvas.h"
+#include "backends/native/SoftwareCanvas.h"
 #include "backends/native/NativePictureDecoder.h"
 
 #include "engine/Assets.h"

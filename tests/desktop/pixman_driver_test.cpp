@@ -4,7 +4,7 @@
 // of an earlier frame or outside the design area shows.
 
 #include "app/AppDelegate.h"
-#include "backends/headless/SoftwareCanvas.h"
+#include "backends/native/SoftwareCanvas.h"
 #include "backends/native/NativeServices.h"
 #include "backends/sdl/PixmanDriver.h"
 #include "backends/sdl/SdlRenderer.h"

@@ -6,7 +6,7 @@
 //   draw_case_frames DIR
 
 #include "app/AppDelegate.h"
-#include "backends/headless/SoftwareCanvas.h"
+#include "backends/native/SoftwareCanvas.h"
 #include "backends/native/NativeServices.h"
 #include "engine/Engine.h"
 #include "support/DrawCases.h"

@@ -1,4 +1,4 @@
-#include "backends/headless/CanvasDriver.h"
+#include "backends/native/CanvasDriver.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "backends/headless/PictureFolder.h"
+#include "backends/native/PictureFolder.h"
 
-#include "backends/headless/SoftwareCanvas.h"
+#include "backends/native/SoftwareCanvas.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backends/headless/CanvasDriver.h"
+#include "backends/native/CanvasDriver.h"
 #include "engine/DrawList.h"
 #include "engine/PicturePreloader.h"
 #include "engine/PictureSource.h"

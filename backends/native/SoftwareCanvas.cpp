@@ -1,4 +1,4 @@
-#include "backends/headless/SoftwareCanvas.h"
+#include "backends/native/SoftwareCanvas.h"
 
 #include <png.h>
 #include <zlib.h>
