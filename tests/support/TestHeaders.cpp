@@ -1,0 +1,1 @@
+// The file the test binaries' precompiled headers are built with (tests/CMakeLists.txt).
