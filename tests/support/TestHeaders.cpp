@@ -1,1 +1,2 @@
-// The file the test binaries' precompiled headers are built with (tests/CMakeLists.txt).
+// The file that the precompiled standard headers of the game and of its tests are built
+// with (CMakeLists.txt, tests/CMakeLists.txt).
