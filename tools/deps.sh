@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 # "deps.sh web" also installs what the browser game and its test need; "deps.sh test"
-# also what only the tests need (clang with libFuzzer for the fuzz targets).
+# also what only the tests need (clang with libFuzzer for the fuzz targets, and LLVM's
+# linker, which every build uses where it is installed).
 set -euo pipefail
 
 packages=(
@@ -13,7 +14,7 @@ packages=(
   xvfb xauth xdotool libx11-dev
 )
 if [ "${1:-}" = "test" ]; then
-  packages+=(clang libclang-rt-14-dev)
+  packages+=(clang libclang-rt-14-dev lld)
 fi
 if [ "${1:-}" = "web" ]; then
   # Emscripten (with the acorn it runs its optimiser with), Node.js, and Chromium for the test.

@@ -7,6 +7,7 @@
 #   MAKEOVER_FUZZ_TARGETS  which targets (default: all)
 #   MAKEOVER_FUZZ_PACK     an asset pack made already (e.g. build-test/assets) to take the
 #                          seeds from; without it build-fuzz makes its own
+# "fuzz.sh --build-only" builds the targets and runs none.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
@@ -17,6 +18,10 @@ targets=${MAKEOVER_FUZZ_TARGETS:-"fonts_fuzz pictures_fuzz particles_fuzz script
 CC=clang CXX=clang++ configure_tree "$root" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAKEOVER_WERROR=ON \
   -DMAKEOVER_FUZZ=ON
 pack=${MAKEOVER_FUZZ_PACK:-}
+if [ "${1:-}" = "--build-only" ]; then
+  cmake --build "$build" -j"${MAKEOVER_JOBS:-$(nproc)}" --target fuzz_targets
+  exit 0
+fi
 if [ -n "$pack" ]; then
   cmake --build "$build" -j"${MAKEOVER_JOBS:-$(nproc)}" --target fuzz_targets
 else
