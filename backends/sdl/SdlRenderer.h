@@ -35,18 +35,13 @@ class SdlRenderer : public WindowRenderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    void render(const eng::DrawList& list) override { front_.render(list); }
-    void prepare(const std::string& picture) override { front_.prepare(picture); }
-    void forget(const std::string& picture) override { front_.forget(picture); }
-    void setTrimming(bool on) override { front_.setTrimming(on); }
-    std::size_t textureBytes() const override { return front_.textureBytes(); }
-    bool ready(const std::string& picture) const override { return front_.ready(picture); }
     SDL_Point outputSize() const override;
     void setViewport(const SDL_Rect& area) override;
     void present() override { SDL_RenderPresent(renderer_); }
     bool readPixels(eng::Bitmap& out) override { return driver_.readPixels(out); }
     std::string name() const override;
-    const eng::RenderFront& front() const { return front_; }
+    eng::RenderFront& front() override { return front_; }
+    const eng::RenderFront& front() const override { return front_; }
 
   private:
     SDL_Renderer* renderer_;

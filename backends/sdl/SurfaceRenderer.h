@@ -32,17 +32,13 @@ class SurfaceRenderer : public WindowRenderer {
     SurfaceRenderer& operator=(const SurfaceRenderer&) = delete;
 
     void render(const eng::DrawList& list) override;
-    void prepare(const std::string& picture) override { front_.prepare(picture); }
-    void forget(const std::string& picture) override { front_.forget(picture); }
-    void setTrimming(bool on) override { front_.setTrimming(on); }
-    std::size_t textureBytes() const override { return front_.textureBytes(); }
-    bool ready(const std::string& picture) const override { return front_.ready(picture); }
     SDL_Point outputSize() const override;
     void setViewport(const SDL_Rect& area) override { viewport_ = area; }
     void present() override { SDL_UpdateWindowSurface(window_); }
     bool readPixels(eng::Bitmap& out) override;
     std::string name() const override { return "pixman"; }
-    const eng::RenderFront& front() const { return front_; }
+    eng::RenderFront& front() override { return front_; }
+    const eng::RenderFront& front() const override { return front_; }
 
   private:
     SDL_Window* window_;

@@ -2,6 +2,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/PicturePreloader.h"
+#include "engine/RenderFront.h"
 
 #include <SDL.h>
 
@@ -12,18 +13,22 @@ namespace sdl {
 
 // What draws the window's frames and shows them: the renderer front over SDL's
 // renderer (SdlRenderer.h) or over pixman into the window's own surface
-// (SurfaceRenderer.h). The window asks no more of either.
+// (SurfaceRenderer.h). The window asks no more of either; what the front answers,
+// it answers for both.
 class WindowRenderer : public eng::PictureHost {
   public:
-    virtual void render(const eng::DrawList& list) = 0;
+    virtual void render(const eng::DrawList& list) { front().render(list); }
+    void prepare(const std::string& picture) override { front().prepare(picture); }
     // The file changed on disk: the next frame that draws it loads it again.
-    virtual void forget(const std::string& picture) = 0;
+    void forget(const std::string& picture) { front().forget(picture); }
     // Whole pictures, always blended, as before trimming (for comparisons).
-    virtual void setTrimming(bool on) = 0;
+    void setTrimming(bool on) { front().setTrimming(on); }
     // Bytes of texture held now.
-    virtual std::size_t textureBytes() const = 0;
+    std::size_t textureBytes() const { return front().textureBytes(); }
     // Loaded (or known not to load): drawing it now waits for nothing.
-    virtual bool ready(const std::string& picture) const = 0;
+    bool ready(const std::string& picture) const { return front().ready(picture); }
+    virtual eng::RenderFront& front() = 0;
+    virtual const eng::RenderFront& front() const = 0;
     // The output's size in pixels, and the part of it the design area fills from the
     // next frame on (black bars around it); an empty one: all of it.
     virtual SDL_Point outputSize() const = 0;
