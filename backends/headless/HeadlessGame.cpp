@@ -1,8 +1,8 @@
 #include "backends/headless/HeadlessGame.h"
 
+#include "backends/native/NativeServices.h"
 #include "backends/native/PictureFolder.h"
 #include "backends/native/SoftwareCanvas.h"
-#include "backends/native/NativeServices.h"
 #include "backends/native/SqliteStore.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"

@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
-#include "backends/native/SoftwareCanvas.h"
 #include "backends/native/NativePictureDecoder.h"
+#include "backends/native/SoftwareCanvas.h"
 
 #include "engine/Assets.h"
 #include "engine/TextureCache.h"

@@ -4,14 +4,15 @@
 // renderer on an X server of its own.
 
 #include "app/AppDelegate.h"
-#include "backends/native/SoftwareCanvas.h"
 #include "backends/native/NativeServices.h"
+#include "backends/native/SoftwareCanvas.h"
 #include "backends/sdl/PixmanDriver.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "engine/Engine.h"
 #include "engine/PictureSource.h"
 #include "engine/RenderFront.h"
 #include "support/DrawCases.h"
+#include "support/OwnPack.h"
 #include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -67,22 +68,8 @@ Difference compare(const Frame& a, const Frame& aBack, const Frame& b, const Fra
 
 class DriverTable : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "driver-table-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        ASSERT_TRUE(testsupport::writeDrawCasePictures(dir_));
-        eng::EngineConfig config;
-        native::addNativeReaders(config.services);
-        config.designSize = app::kDesignSize;
-        config.assetsDir = dir_.string();
-        engine_ = std::make_unique<eng::Engine>(config);
-    }
-    void TearDown() override {
-        canvas_.reset();
-        engine_.reset();
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { ASSERT_TRUE(testsupport::writeDrawCasePictures(pack_.dir())); }
+    void TearDown() override { canvas_.reset(); }
 
     static Frame rgb(const std::uint8_t* rgba) {
         Frame out(static_cast<std::size_t>(kW) * kH * 3);
@@ -93,14 +80,15 @@ class DriverTable : public testing::Test {
 
     Frame canvas(const eng::DrawList& list) {
         if (!canvas_)
-            canvas_ = std::make_unique<eng::SoftwareCanvas>(engine_->textures(), app::kDesignSize, kW, kH);
+            canvas_ =
+                std::make_unique<eng::SoftwareCanvas>(pack_.engine().textures(), app::kDesignSize, kW, kH);
         canvas_->render(list);
         return rgb(canvas_->pixels().data());
     }
 
     // An SDL renderer's frame, read back before anything is shown.
     Frame sdl(SDL_Renderer* r, const eng::DrawList& list, bool trimming) {
-        sdl::SdlRenderer renderer(r, engine_->textures(), app::kDesignSize);
+        sdl::SdlRenderer renderer(r, pack_.engine().textures(), app::kDesignSize);
         renderer.setTrimming(trimming);
         renderer.render(list);
         Frame rgba(static_cast<std::size_t>(kW) * kH * 4);
@@ -131,8 +119,7 @@ class DriverTable : public testing::Test {
         }
     }
 
-    fs::path dir_;
-    std::unique_ptr<eng::Engine> engine_;
+    testsupport::OwnPack pack_{"driver-table"};
     std::unique_ptr<eng::SoftwareCanvas> canvas_;
 };
 
@@ -141,7 +128,7 @@ TEST_F(DriverTable, PixmanDrawsAsTheCanvas) {
         std::vector<std::uint8_t> xrgb(static_cast<std::size_t>(kW) * kH * 4);
         sdl::PixmanDriver driver;
         driver.setTarget(xrgb.data(), kW, kH, static_cast<std::size_t>(kW) * 4);
-        eng::DecodedPictures pictures(engine_->textures());
+        eng::DecodedPictures pictures(pack_.engine().textures());
         eng::RenderFront front(driver, pictures, app::kDesignSize, sdl::SdlRenderer::kTextureBudget);
         front.setTrimming(trimming);
         front.render(list);

@@ -4,13 +4,14 @@
 // of an earlier frame or outside the design area shows.
 
 #include "app/AppDelegate.h"
-#include "backends/native/SoftwareCanvas.h"
 #include "backends/native/NativeServices.h"
+#include "backends/native/SoftwareCanvas.h"
 #include "backends/sdl/PixmanDriver.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "engine/Engine.h"
 #include "engine/PictureSource.h"
 #include "engine/RenderFront.h"
+#include "support/OwnPack.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -36,21 +37,7 @@ using Frame = std::vector<std::uint8_t>; // B, G, R, X a pixel
 class PixmanDriverTest : public testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pixman-driver-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        // An overlay: 40 x 30, showing only in 12..27 x 9..20, in changing colours and
-        // opacities (its transparent pixels keep colours of their own).
-        std::vector<std::uint8_t> overlay;
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 40; ++x) {
-                bool in = x >= 12 && x < 28 && y >= 9 && y < 21;
-                overlay.insert(overlay.end(),
-                               {static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 8),
-                                static_cast<std::uint8_t>(200 - x),
-                                static_cast<std::uint8_t>(in ? 90 + (x * 7 + y * 5) % 166 : 0)});
-            }
-        write("overlay.png", 40, 30, overlay);
+        write("overlay.png", 40, 30, testsupport::overlayPixels());
         std::vector<std::uint8_t> opaque(8 * 8 * 4, 255);
         for (std::size_t i = 0; i < opaque.size(); i += 4) opaque[i + 1] = 40; // magenta
         write("opaque.png", 8, 8, opaque);
@@ -68,18 +55,9 @@ class PixmanDriverTest : public testing::Test {
                 large.insert(large.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y * 2),
                                            180, static_cast<std::uint8_t>((x + y) % 256)});
         write("large.png", 160, 130, large);
-        eng::EngineConfig config;
-        native::addNativeReaders(config.services);
-        config.designSize = app::kDesignSize;
-        config.assetsDir = dir_.string();
-        engine_ = std::make_unique<eng::Engine>(config);
-    }
-    void TearDown() override {
-        engine_.reset();
-        fs::remove_all(dir_);
     }
     void write(const std::string& name, int w, int h, const std::vector<std::uint8_t>& rgba) {
-        ASSERT_TRUE(stbi_write_png((dir_ / name).c_str(), w, h, 4, rgba.data(), w * 4));
+        pack_.write(name, w, h, rgba);
     }
 
     // The frame `list` draws through the front on pixman, over a buffer that starts as
@@ -89,7 +67,7 @@ class PixmanDriverTest : public testing::Test {
         Frame frame(kPitch * kH, garbage);
         sdl::PixmanDriver driver;
         driver.setTarget(frame.data(), kW, kH, kPitch, area.x, area.y, area.w, area.h);
-        eng::DecodedPictures pictures(engine_->textures());
+        eng::DecodedPictures pictures(pack_.engine().textures());
         eng::RenderFront front(driver, pictures, app::kDesignSize, sdl::SdlRenderer::kTextureBudget);
         front.setTrimming(trimming);
         front.render(list);
@@ -97,14 +75,13 @@ class PixmanDriverTest : public testing::Test {
     }
     Frame canvas(const eng::DrawList& list) {
         Frame frame(kPitch * kH);
-        eng::SoftwareCanvas c(engine_->textures(), app::kDesignSize, kW, kH,
+        eng::SoftwareCanvas c(pack_.engine().textures(), app::kDesignSize, kW, kH,
                               eng::SoftwareCanvas::Order::Bgra);
         c.render(list, frame.data(), kPitch);
         return frame;
     }
 
-    fs::path dir_;
-    std::unique_ptr<eng::Engine> engine_;
+    testsupport::OwnPack pack_{"pixman-driver-test"};
 };
 
 eng::DrawQuad quad(const std::string& picture, eng::Affine transform, eng::Size size,

@@ -12,6 +12,7 @@
 #include "engine/PicturePreloader.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
+#include "support/OwnPack.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -34,33 +35,10 @@ constexpr int kW = 320, kH = 548; // half the design size
 class SdlRendererTest : public testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sdl-renderer-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        // An overlay: 40 x 30, showing only in 12..27 x 9..20, in changing colours and
-        // opacities (its transparent pixels keep colours of their own).
-        std::vector<std::uint8_t> overlay;
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 40; ++x) {
-                bool in = x >= 12 && x < 28 && y >= 9 && y < 21;
-                overlay.insert(overlay.end(),
-                               {static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 8),
-                                static_cast<std::uint8_t>(200 - x),
-                                static_cast<std::uint8_t>(in ? 90 + (x * 7 + y * 5) % 166 : 0)});
-            }
-        ASSERT_TRUE(stbi_write_png((dir_ / "overlay.png").c_str(), 40, 30, 4, overlay.data(), 40 * 4));
+        pack_.write("overlay.png", 40, 30, testsupport::overlayPixels());
         std::vector<std::uint8_t> opaque(8 * 8 * 4, 255);
         for (std::size_t i = 0; i < opaque.size(); i += 4) opaque[i + 1] = 40; // magenta, no alpha below 255
-        ASSERT_TRUE(stbi_write_png((dir_ / "opaque.png").c_str(), 8, 8, 4, opaque.data(), 8 * 4));
-        eng::EngineConfig config;
-        native::addNativeReaders(config.services);
-        config.designSize = app::kDesignSize;
-        config.assetsDir = dir_.string();
-        engine_ = std::make_unique<eng::Engine>(config);
-    }
-    void TearDown() override {
-        engine_.reset();
-        fs::remove_all(dir_);
+        pack_.write("opaque.png", 8, 8, opaque);
     }
 
     // The frame `list` draws on a fresh software renderer, RGB a pixel.
@@ -84,8 +62,7 @@ class SdlRendererTest : public testing::Test {
         return rgb;
     }
 
-    fs::path dir_;
-    std::unique_ptr<eng::Engine> engine_;
+    testsupport::OwnPack pack_{"sdl-renderer-test"};
 };
 
 eng::DrawQuad quad(const std::string& picture, eng::Affine transform, eng::Size size) {

@@ -96,8 +96,7 @@ inline std::vector<DrawCase> drawCases() {
         add("flipped and faded", {q});
     }
     add("skewed", {quad("overlay.png", {6, 2, 3, 5, 120, 310}, {40, 30})});
-    add("a large picture at its own size",
-        {quad("patches.png", {1, 0, 0, 1, 241, 403}, {160, 128})});
+    add("a large picture at its own size", {quad("patches.png", {1, 0, 0, 1, 241, 403}, {160, 128})});
     add("a large picture scaled and turned",
         {quad("patches.png", {2.3f * c, 2.3f * s, -2.3f * s, 2.3f * c, 330, 420}, {160, 128})});
     {

@@ -6,8 +6,8 @@
 //   draw_case_frames DIR
 
 #include "app/AppDelegate.h"
-#include "backends/native/SoftwareCanvas.h"
 #include "backends/native/NativeServices.h"
+#include "backends/native/SoftwareCanvas.h"
 #include "engine/Engine.h"
 #include "support/DrawCases.h"
 
