@@ -1,8 +1,5 @@
 #include "engine/RenderFront.h"
 
-#include "engine/Assets.h"
-#include "engine/TextureCache.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -23,26 +20,6 @@ bool finite(const DrawQuad& q) {
 }
 
 } // namespace
-
-PictureSource::Load DecodedPictures::load(const std::string& name, RenderDriver& driver, bool trimming,
-                                          bool) {
-    Bitmap pixels;
-    if (!textures_.decode(name, pixels)) return {};
-    const PictureTrim trim = PictureTrim::keepBox(pixels, trimming);
-    return upload(name, pixels, trim, driver, textures_);
-}
-
-PictureSource::Load DecodedPictures::upload(const std::string& name, Bitmap& pixels, const PictureTrim& trim,
-                                            RenderDriver& driver, TextureCache& textures) {
-    Load out{State::Ready, 0, trim};
-    if (trim.empty()) return out;
-    out.texture = driver.adoptTexture(pixels);
-    if (!out.texture) {
-        textures.assets().reportProblem(name, "broken picture", "the renderer cannot make its texture");
-        out.state = State::Failed;
-    }
-    return out;
-}
 
 RenderFront::RenderFront(RenderDriver& driver, PictureSource& pictures, Size design, std::size_t budgetBytes)
     : driver_(driver), pictures_(pictures), design_(design), budget_(budgetBytes) {}
