@@ -73,9 +73,9 @@ struct Window {
 // software GL takes and none of its memory; drawing the dress-up it takes a quarter of
 // the time SDL's own software renderer does (bench/window_compositors_bench.cpp).
 // SDL_RENDER_DRIVER, when the player sets it, decides instead ("software": SDL's own).
-bool drawInSoftware() {
-    if (SDL_getenv("SDL_RENDER_DRIVER")) return false;
-    std::optional<std::string> gl = probeGlRenderer();
+bool drawInSoftware(const std::optional<GlProbe>& probe) {
+    if (!probe) return false;
+    const std::optional<std::string>& gl = probe->renderer();
     return !gl || softwareGl(*gl);
 }
 
@@ -135,7 +135,9 @@ void toggleSound(const AppHooks& hooks, eng::KeyValueStore& store, automation::S
 } // namespace
 
 int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
-    const bool software = drawInSoftware();
+    std::optional<GlProbe> probe;
+    if (!SDL_getenv("SDL_RENDER_DRIVER")) probe.emplace();
+    const bool software = drawInSoftware(probe);
     // Probing for a display makes the video libraries complain on their own.
     StderrCapture quiet;
     std::string noDisplay;
@@ -147,6 +149,8 @@ int runDesktop(const DesktopConfig& config, const AppHooks& hooks) {
                     "' driver; SDL_VIDEODRIVER=" + driver + " allows it";
         SDL_Quit();
     }
+    // The window's own connection is open: the probe's may go.
+    if (probe) probe->release();
     quiet.restore(noDisplay.empty());
     if (!noDisplay.empty()) {
         std::cerr << "makeover: no display to open a window on (" << noDisplay

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 
 namespace sdl {
 
@@ -18,8 +19,9 @@ namespace {
 
 constexpr int kAnswerMs = 5000;
 
-// In the child: writes the renderer's name to `fd`; nothing when there is no GL.
-[[noreturn]] void answer(int fd) {
+// In the child: writes the renderer's name to `fd` (nothing when there is no GL), then
+// holds its connection until `hold` closes: the parent let it go, or is gone.
+[[noreturn]] void answer(int fd, int hold) {
     // The driver's complaints are the child's own; the parent decides what to say.
     if (int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDERR_FILENO);
     if (SDL_Init(SDL_INIT_VIDEO) == 0) {
@@ -33,45 +35,72 @@ constexpr int kAnswerMs = 5000;
             [[maybe_unused]] ssize_t n = write(fd, s.data(), s.size());
         }
     }
+    close(fd);
+    char c;
+    while (read(hold, &c, 1) < 0 && errno == EINTR) {
+    }
     // No clean-up: the process ends here, and the driver's exit handlers are not ours.
     _exit(0);
 }
 
 } // namespace
 
-std::optional<std::string> probeGlRenderer() {
-    int fds[2];
-    if (pipe(fds) != 0) return std::nullopt;
-    pid_t child = fork();
-    if (child < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return std::nullopt;
+GlProbe::GlProbe() {
+    int answers[2], holds[2];
+    if (pipe2(answers, O_CLOEXEC) != 0) return;
+    if (pipe2(holds, O_CLOEXEC) != 0) {
+        close(answers[0]);
+        close(answers[1]);
+        return;
     }
-    if (child == 0) {
-        close(fds[0]);
-        answer(fds[1]);
+    child_ = fork();
+    if (child_ == 0) {
+        close(answers[0]);
+        close(holds[1]);
+        answer(answers[1], holds[0]);
     }
-    close(fds[1]);
+    close(answers[1]);
+    close(holds[0]);
+    if (child_ < 0) {
+        close(answers[0]);
+        close(holds[1]);
+        return;
+    }
+    hold_ = holds[1];
     std::string name;
     bool whole = false;
     for (;;) {
-        pollfd p{fds[0], POLLIN, 0};
+        pollfd p{answers[0], POLLIN, 0};
         if (poll(&p, 1, kAnswerMs) <= 0) break; // a driver that hangs answers nothing
         std::array<char, 256> buf;
-        ssize_t n = read(fds[0], buf.data(), buf.size());
+        ssize_t n = read(answers[0], buf.data(), buf.size());
         if (n <= 0) {
             whole = n == 0;
             break;
         }
         name.append(buf.data(), static_cast<std::size_t>(n));
     }
-    close(fds[0]);
-    if (!whole) kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!whole || name.empty()) return std::nullopt;
-    return name;
+    close(answers[0]);
+    if (!whole) {
+        kill(child_, SIGKILL);
+        release();
+    }
+    if (whole && !name.empty()) renderer_ = name;
+}
+
+GlProbe::~GlProbe() {
+    release();
+}
+
+void GlProbe::release() {
+    if (hold_ >= 0) close(hold_);
+    hold_ = -1;
+    if (child_ > 0) {
+        int status = 0;
+        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    child_ = -1;
 }
 
 bool softwareGl(const std::string& renderer) {
