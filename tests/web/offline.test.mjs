@@ -23,6 +23,9 @@ function secondBuild() {
 }
 
 const build = (dir) => /"build":"([0-9a-f]{12})"/.exec(fs.readFileSync(path.join(dir, 'index.html'), 'utf8'))[1];
+// The names alone: opening a cache by name makes it again if a worker has just
+// deleted it, so names are watched while workers change and caches opened after.
+const names = (page) => page.evaluate(() => caches.keys());
 const kept = (page) => page.evaluate(async () => {
   const names = await caches.keys();
   const out = {};
@@ -80,10 +83,12 @@ test('the page as an installed game', async (t) => {
     const foreign = asked.filter((p) => !files.has(p) && p !== '/index.html');
     assert.deepEqual(foreign, []);
     // The new worker takes over and keeps the new build alone.
-    for (let tries = 0; Object.keys(await kept(page)).join() !== `makeover-${next}`; ++tries) {
-      assert.ok(tries < 600, JSON.stringify(Object.keys(await kept(page)))); // a minute, for a loaded machine
+    for (let tries = 0; (await names(page)).join() !== `makeover-${next}`; ++tries) {
+      assert.ok(tries < 600, JSON.stringify(await names(page))); // a minute, for a loaded machine
       await page.waitForTimeout(100);
     }
+    const nextFiles = JSON.parse(/const FILES = (\[.*\]);/.exec(fs.readFileSync(path.join(second, 'sw.js'), 'utf8'))[1]);
+    assert.deepEqual((await kept(page))[`makeover-${next}`].sort(), nextFiles.map((f) => '/' + f).sort());
     const again = page.waitForEvent('console', {predicate: (m) => /first frame/.test(m.text()), timeout: 30000});
     await page.reload();
     await again;
