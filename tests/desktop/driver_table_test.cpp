@@ -148,14 +148,11 @@ TEST_F(DriverTable, SdlSoftwareRendererDrawsAsTheCanvas) {
     SDL_FreeSurface(surface);
 }
 
-// The GL needs a display: without one the test runs itself again on a server of its own
-// (X and GL libraries leave allocations behind at exit that are not ours to free).
+// The GL needs a display: without one the test runs itself again on a server of its own.
 TEST_F(DriverTable, SdlOpenGlRendererDrawsAsTheCanvas) {
     if (!std::getenv("DISPLAY")) {
-        const testsupport::CommandResult r = testsupport::runCommand(
-            "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 " + std::string(MAKEOVER_TESTS_DIR) +
-            "/desktop/on_display.sh /proc/" + std::to_string(getpid()) +
-            "/exe --gtest_filter=DriverTable.SdlOpenGlRendererDrawsAsTheCanvas");
+        const testsupport::CommandResult r =
+            testsupport::runOnADisplayOfItsOwn("DriverTable.SdlOpenGlRendererDrawsAsTheCanvas");
         EXPECT_EQ(r.status, 0) << r.output;
         return;
     }

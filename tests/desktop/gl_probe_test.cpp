@@ -60,10 +60,8 @@ std::optional<std::string> marked() {
 TEST(GlProbe, HoldsTheDisplayUntilReleased) {
     // The server must have no other client: the test runs itself on one of its own.
     if (!std::getenv("DISPLAY")) {
-        const testsupport::CommandResult r = testsupport::runCommand(
-            "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 " + std::string(MAKEOVER_TESTS_DIR) +
-            "/desktop/on_display.sh /proc/" + std::to_string(getpid()) +
-            "/exe --gtest_filter=GlProbe.HoldsTheDisplayUntilReleased");
+        const testsupport::CommandResult r =
+            testsupport::runOnADisplayOfItsOwn("GlProbe.HoldsTheDisplayUntilReleased");
         EXPECT_EQ(r.status, 0) << r.output;
         return;
     }

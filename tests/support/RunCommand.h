@@ -29,6 +29,15 @@ inline CommandResult runCommand(const std::string& command) {
     return r;
 }
 
+// Runs this test binary's `test` again on an X server of its own (desktop/on_display.sh),
+// with the leak check off: X and GL libraries leave allocations behind at exit that are
+// not ours to free.
+inline CommandResult runOnADisplayOfItsOwn(const std::string& test) {
+    return runCommand("ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 " + std::string(MAKEOVER_TESTS_DIR) +
+                      "/desktop/on_display.sh /proc/" + std::to_string(getpid()) +
+                      "/exe --gtest_filter=" + test);
+}
+
 // Plays `script` headless from a file of its own, with `options` (seed, fps, ...).
 inline CommandResult runScriptText(const std::string& script, const std::string& options) {
     static int made = 0;
