@@ -1,12 +1,11 @@
 #pragma once
 
-#include "app/AppDelegate.h"
-#include "backends/native/NativeServices.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "support/FrameFixture.h"
+#include "support/OwnPack.h"
 
 #include <gtest/gtest.h>
 
@@ -42,11 +41,7 @@ class EngineFixture : public testsupport::FrameFixture {
         std::string pattern = (std::filesystem::temp_directory_path() / "engine-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         assetsDir_ = pattern;
-        eng::EngineConfig config;
-        native::addNativeReaders(config.services);
-        config.designSize = app::kDesignSize;
-        config.assetsDir = assetsDir_.string();
-        engine_ = std::make_unique<eng::Engine>(config);
+        engine_ = testsupport::engineOver(assetsDir_);
     }
     void TearDown() override {
         engine_.reset();

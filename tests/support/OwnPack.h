@@ -20,17 +20,23 @@
 
 namespace testsupport {
 
+// An engine as the tests make one: the native readers, the game's design size, and
+// its pictures read from `assets`.
+inline std::unique_ptr<eng::Engine> engineOver(const std::filesystem::path& assets) {
+    eng::EngineConfig config;
+    native::addNativeReaders(config.services);
+    config.designSize = app::kDesignSize;
+    config.assetsDir = assets.string();
+    return std::make_unique<eng::Engine>(config);
+}
+
 class OwnPack {
   public:
     explicit OwnPack(const std::string& prefix) {
         std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a folder for " << prefix;
         dir_ = pattern;
-        eng::EngineConfig config;
-        native::addNativeReaders(config.services);
-        config.designSize = app::kDesignSize;
-        config.assetsDir = dir_.string();
-        engine_ = std::make_unique<eng::Engine>(config);
+        engine_ = engineOver(dir_);
     }
     ~OwnPack() {
         engine_.reset();
